@@ -1,0 +1,20 @@
+// Code page 437: the character set of the text screen, as Unicode code points, and back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The Unicode code point shown for a CP437 code. Codes 1-31 and 127 map to their symbols
+// (smileys, card suits, arrows, the house); code 0 maps to U+0020 like a blank.
+char32_t Cp437ToUnicode(std::uint8_t code);
+
+// The CP437 code for a code point, if the code page has it. U+0000 is not accepted.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
+
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Decodes one UTF-8 sequence at `pos`, advancing it; invalid bytes give U+FFFD.
+char32_t NextUtf8(std::string_view text, std::size_t& pos);

@@ -1,0 +1,132 @@
+// The emulated VGA adapter in colour text mode: display memory planes, the sequencer,
+// graphics-controller, CRT-controller and attribute blocks, the DAC, and the status register
+// whose retrace bit follows the time within the 70 Hz frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/dac.h"
+
+namespace pc {
+
+// 720x400 at 70 Hz: a 28.322 MHz dot clock, 900 dots a line, 449 lines a frame.
+struct VideoTiming {
+  static constexpr std::int64_t kDotsPerSecond = 28'322'000;
+  static constexpr std::int64_t kDotsPerLine = 900;
+  static constexpr std::int64_t kVisibleDots = 720;
+  static constexpr std::int64_t kLinesPerFrame = 449;
+  static constexpr std::int64_t kVisibleLines = 400;
+  static constexpr std::int64_t kRetraceFirstLine = 412;  // vertical sync: lines 412-413
+  static constexpr std::int64_t kRetraceLines = 2;
+  static constexpr std::int64_t kDotsPerFrame = kDotsPerLine * kLinesPerFrame;
+  static constexpr int kCharBlinkFrames = 16;    // character blink toggles every 16 frames
+  static constexpr int kCursorBlinkFrames = 8;   // the cursor every 8
+
+  static std::int64_t DotAt(std::int64_t microseconds) {
+    return microseconds * (kDotsPerSecond / 1000) / 1000;
+  }
+  static std::int64_t FrameAt(std::int64_t microseconds) { return DotAt(microseconds) / kDotsPerFrame; }
+  // Program time (us) at which frame `frame` begins; the inverse of FrameAt, rounded up.
+  static std::int64_t FrameStart(std::int64_t frame) {
+    const std::int64_t dots = frame * kDotsPerFrame;
+    return (dots * 1000 + kDotsPerSecond / 1000 - 1) / (kDotsPerSecond / 1000);
+  }
+  static bool InVerticalRetrace(std::int64_t microseconds) {
+    const std::int64_t line = (DotAt(microseconds) % kDotsPerFrame) / kDotsPerLine;
+    return line >= kRetraceFirstLine && line < kRetraceFirstLine + kRetraceLines;
+  }
+  // Blink phases by frame: true while blinking text shows its foreground, and while the
+  // cursor is drawn.
+  static bool CharBlinkOn(std::int64_t frame) { return (frame / kCharBlinkFrames) % 2 == 0; }
+  static bool CursorBlinkOn(std::int64_t frame) { return (frame / kCursorBlinkFrames) % 2 == 0; }
+};
+
+struct Sequencer {
+  std::uint8_t index = 0;
+  std::array<std::uint8_t, 5> regs{0x03, 0x00, 0x03, 0x00, 0x02};  // text-mode values
+  std::uint8_t MapMask() const { return regs[2] & 0x0F; }
+  bool OddEven() const { return (regs[4] & 0x04) == 0; }
+};
+
+struct GraphicsController {
+  std::uint8_t index = 0;
+  std::array<std::uint8_t, 9> regs{0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF};
+  std::uint8_t ReadMap() const { return regs[4] & 0x03; }
+  bool OddEvenRead() const { return (regs[5] & 0x10) != 0; }
+  std::uint8_t MemoryMap() const { return (regs[6] >> 2) & 0x03; }
+};
+
+struct CrtController {
+  std::uint8_t index = 0;
+  std::array<std::uint8_t, 25> regs{};
+  CrtController() {
+    regs[0x0A] = 0x0D;  // cursor start scan line
+    regs[0x0B] = 0x0E;  // cursor end scan line
+  }
+  bool CursorVisible() const { return (regs[0x0A] & 0x20) == 0; }
+  int CursorStart() const { return regs[0x0A] & 0x1F; }
+  int CursorEnd() const { return regs[0x0B] & 0x1F; }
+  int CursorCell() const { return (regs[0x0E] << 8) | regs[0x0F]; }
+};
+
+struct AttributeController {
+  // Colour-to-DAC mapping of text mode and the blink switch of mode control bit 3.
+  std::array<std::uint8_t, 16> palette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  bool blinkEnabled = true;
+  std::uint8_t DacIndex(int colour) const { return palette[static_cast<std::size_t>(colour & 15)]; }
+};
+
+class VgaAdapter {
+ public:
+  static constexpr std::uint32_t kPlaneSize = 65536;
+
+  VgaAdapter();
+
+  // CPU access to the memory window at linear address 0xA0000-0xBFFFF, through the
+  // sequencer and graphics-controller settings in force. Outside the mapped window
+  // writes are lost and reads give 0xFF.
+  std::uint8_t ReadMemory(std::uint32_t address) const;
+  void WriteMemory(std::uint32_t address, std::uint8_t value);
+
+  // Port access. `microseconds` is program time, for the status register.
+  std::uint8_t ReadPort(std::uint16_t port, std::int64_t microseconds);
+  void WritePort(std::uint16_t port, std::uint8_t value);
+
+  // Video BIOS services.
+  void SetCursorShape(std::uint8_t startRegister, std::uint8_t endRegister);
+  void SetCursorCell(int cell);
+  void SetMode(std::uint8_t mode);  // any mode becomes 80x25 colour text (mode 3)
+  std::uint8_t Mode() const { return mode_; }
+
+  // Direct views for front-ends, dumps and tests; they bypass the CPU window.
+  std::uint8_t CellChar(int cell) const { return planes_[0][static_cast<std::size_t>(cell) * 2]; }
+  std::uint8_t CellAttr(int cell) const { return planes_[1][static_cast<std::size_t>(cell) * 2]; }
+  void SetCell(int cell, std::uint8_t ch, std::uint8_t attr);
+  const std::uint8_t* GlyphRows(int code) const { return &planes_[2][static_cast<std::size_t>(code) * 32]; }
+  void SetGlyphRows(int code, const std::uint8_t rows[16]);
+  const Dac& dac() const { return dac_; }
+  Dac& dac() { return dac_; }
+  const CrtController& crtc() const { return crtc_; }
+  const Sequencer& sequencer() const { return seq_; }
+  const GraphicsController& graphics() const { return gc_; }
+  const AttributeController& attributes() const { return attr_; }
+
+  // Increases with every change that can alter the picture (text, font, DAC, cursor).
+  std::uint64_t changes() const { return changes_; }
+
+ private:
+  std::array<std::vector<std::uint8_t>, 4> planes_;
+  Sequencer seq_;
+  GraphicsController gc_;
+  CrtController crtc_;
+  AttributeController attr_;
+  Dac dac_;
+  std::uint8_t mode_ = 3;
+  std::uint64_t changes_ = 0;
+
+  bool MapAddress(std::uint32_t address, std::uint32_t& offset) const;
+};
+
+}  // namespace pc
