@@ -1,0 +1,71 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace pc {
+
+namespace {
+
+std::int64_t SteadyMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::uint32_t VirtualClock::TimeOfDayHundredths() const {
+  // Virtual days start at midnight.
+  return static_cast<std::uint32_t>((now_ / 10000) % (24 * 3600 * 100));
+}
+
+RealClock::RealClock() : origin_(SteadyMicroseconds()) {}
+
+std::int64_t RealClock::Wall() const { return SteadyMicroseconds() - origin_; }
+
+void RealClock::CatchUp() {
+  const std::int64_t floor = Wall() - kMaxBehind;
+  if (now_ < floor) now_ = floor;
+}
+
+void RealClock::SleepWallUntil(std::int64_t wallMicroseconds, std::int64_t origin) {
+  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+      std::chrono::microseconds(wallMicroseconds + origin)));
+}
+
+void RealClock::SleepUntilProgramTime(std::int64_t target) {
+  while (Wall() < target) {
+    if (sleeper_ != nullptr) {
+      sleeper_->SleepUntil(target);
+    } else {
+      SleepWallUntil(target, origin_);
+    }
+  }
+}
+
+void RealClock::Spend(std::int64_t microseconds) {
+  CatchUp();
+  now_ += microseconds;
+  if (now_ - Wall() > kMaxAhead) SleepUntilProgramTime(now_);
+}
+
+void RealClock::WaitUntil(std::int64_t target) {
+  CatchUp();
+  if (target > now_) now_ = target;
+  SleepUntilProgramTime(now_);
+}
+
+std::uint32_t RealClock::TimeOfDayHundredths() const {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto sub = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count() %
+                   1000;
+  return static_cast<std::uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
+                                    sub / 10);
+}
+
+}  // namespace pc

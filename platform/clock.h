@@ -1,0 +1,75 @@
+// Program time. One clock, two implementations: virtual time, which advances only by what the
+// program spends (deterministic, for tests and scripts), and real time, which keeps program
+// time on the wall clock and sleeps instead of burning a core.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// Blocks until a wall-clock time (microseconds of the real clock) or earlier input. Front-ends
+// implement it so that they keep taking input and presenting frames while the program waits.
+class Sleeper {
+ public:
+  virtual ~Sleeper() = default;
+  virtual void SleepUntil(std::int64_t wallMicroseconds) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Program time in microseconds since power-on.
+  virtual std::int64_t Now() const = 0;
+  // The program used `microseconds` (a port read, a key poll): never a reason to stop early.
+  virtual void Spend(std::int64_t microseconds) = 0;
+  // The program waits until program time `target` (a delay).
+  virtual void WaitUntil(std::int64_t target) = 0;
+  // Seconds since midnight as the hundredths-of-a-second time of day, for seeding.
+  virtual std::uint32_t TimeOfDayHundredths() const = 0;
+  virtual bool IsVirtual() const = 0;
+};
+
+class VirtualClock final : public Clock {
+ public:
+  std::int64_t Now() const override { return now_; }
+  void Spend(std::int64_t microseconds) override { now_ += microseconds; }
+  void WaitUntil(std::int64_t target) override {
+    if (target > now_) now_ = target;
+  }
+  std::uint32_t TimeOfDayHundredths() const override;
+  bool IsVirtual() const override { return true; }
+
+ private:
+  std::int64_t now_ = 0;
+};
+
+class RealClock final : public Clock {
+ public:
+  // Program time may run ahead of the wall clock by at most this much before spending sleeps,
+  // and falls behind it by at most kMaxBehind before it is pulled forward.
+  static constexpr std::int64_t kMaxAhead = 4000;
+  static constexpr std::int64_t kMaxBehind = 5000;
+
+  RealClock();
+  void SetSleeper(Sleeper* sleeper) { sleeper_ = sleeper; }
+  std::int64_t Now() const override { return now_; }
+  void Spend(std::int64_t microseconds) override;
+  void WaitUntil(std::int64_t target) override;
+  std::uint32_t TimeOfDayHundredths() const override;
+  bool IsVirtual() const override { return false; }
+
+  // Wall time in the same scale as program time.
+  std::int64_t Wall() const;
+  // Sleeps without a front-end (the default sleeper).
+  static void SleepWallUntil(std::int64_t wallMicroseconds, std::int64_t origin);
+
+ private:
+  std::int64_t origin_ = 0;  // steady-clock microseconds at power-on
+  std::int64_t now_ = 0;
+  Sleeper* sleeper_ = nullptr;
+
+  void CatchUp();
+  void SleepUntilProgramTime(std::int64_t target);
+};
+
+}  // namespace pc

@@ -1,0 +1,249 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <string>
+
+#include "platform/machine.h"
+#include "platform/runtime.h"
+
+namespace {
+
+pc::Machine& M() { return pc::CurrentMachine(); }
+std::uint16_t& Pending() { return M().ioResult; }
+
+std::uint16_t DosError(int error) {
+  switch (error) {
+    case ENOENT: return kErrorFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return kErrorPathNotFound;
+    case EMFILE:
+    case ENFILE: return kErrorTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return kErrorAccessDenied;
+    default: return kErrorDeviceReadFault;
+  }
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// Opens a plain file of the data directory for reading. Names never reach outside it: a
+// name with a path separator is not found.
+std::uint16_t OpenDataFile(std::string_view name, int& descriptor) {
+  if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
+    return kErrorFileNotFound;
+  const std::string& directory = M().settings().dataDirectory;
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return kErrorPathNotFound;
+  std::string found;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view candidate = entry->d_name;
+    if (candidate == name) {
+      found = candidate;
+      break;
+    }
+    if (found.empty() && SameNameIgnoringCase(candidate, name)) found = candidate;
+  }
+  closedir(dir);
+  if (found.empty()) return kErrorFileNotFound;
+  const int fd = open((directory + "/" + found).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return DosError(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return kErrorAccessDenied;
+  }
+  descriptor = fd;
+  return 0;
+}
+
+void Fail(std::uint16_t error) {
+  if (Pending() == 0) Pending() = error;
+}
+
+// Reads more of a text file into its buffer; false at the end or on an error.
+bool Refill(TextFile& file) {
+  if (file.endOfFile) return false;
+  std::uint8_t chunk[4096];
+  const ssize_t got = read(file.descriptor, chunk, sizeof chunk);
+  if (got < 0) {
+    Fail(DosError(errno));
+    file.endOfFile = true;
+    return false;
+  }
+  if (got == 0) {
+    file.endOfFile = true;
+    return false;
+  }
+  file.buffer.erase(file.buffer.begin(), file.buffer.begin() + static_cast<std::ptrdiff_t>(file.position));
+  file.position = 0;
+  file.buffer.insert(file.buffer.end(), chunk, chunk + got);
+  return true;
+}
+
+// The next byte without consuming it; -1 at the end of the file.
+int PeekByte(TextFile& file) {
+  while (file.position >= file.buffer.size())
+    if (!Refill(file)) return -1;
+  return file.buffer[file.position];
+}
+
+bool UsableText(TextFile& file) {
+  if (Pending() != 0) return false;
+  if (file.descriptor < 0) {
+    Fail(kErrorFileNotOpen);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CheckIo() {
+  const std::uint16_t error = Pending();
+  if (error == 0) return;
+  Pending() = 0;
+  RuntimeError(error);
+}
+
+std::uint16_t OpenTextFile(TextFile& file, std::string_view name) {
+  if (Pending() != 0) {
+    const std::uint16_t error = Pending();
+    Pending() = 0;
+    return error;
+  }
+  file = TextFile{};
+  int fd = -1;
+  const std::uint16_t error = OpenDataFile(name, fd);
+  if (error == 0) file.descriptor = fd;
+  return error;
+}
+
+void OpenTextFileChecked(TextFile& file, std::string_view name) {
+  if (Pending() == 0) {
+    file = TextFile{};
+    int fd = -1;
+    const std::uint16_t error = OpenDataFile(name, fd);
+    if (error == 0) {
+      file.descriptor = fd;
+    } else {
+      Fail(error);
+    }
+  }
+  CheckIo();
+}
+
+std::uint8_t ReadTextLine(TextFile& file, char* destination, std::uint8_t capacity) {
+  std::uint8_t stored = 0;
+  if (UsableText(file)) {
+    for (int next = PeekByte(file); next >= 0 && next != 13 && next != 26; next = PeekByte(file)) {
+      if (stored < capacity) destination[stored++] = static_cast<char>(next);
+      ++file.position;
+    }
+    if (PeekByte(file) == 13) {
+      ++file.position;
+      if (PeekByte(file) == 10) ++file.position;
+    }
+  }
+  CheckIo();
+  return stored;
+}
+
+std::uint8_t ReadTextChar(TextFile& file) {
+  std::uint8_t value = 26;
+  if (UsableText(file)) {
+    const int next = PeekByte(file);
+    if (next >= 0) {
+      value = static_cast<std::uint8_t>(next);
+      ++file.position;
+    }
+  }
+  CheckIo();
+  return value;
+}
+
+bool AtEndOfText(TextFile& file) {
+  bool atEnd = true;
+  if (UsableText(file)) {
+    const int next = PeekByte(file);
+    atEnd = next < 0 || next == 26;
+  }
+  CheckIo();
+  return atEnd;
+}
+
+// Closing releases the descriptor even while an error is pending, so a failed read never
+// leaks it; the pending error itself is kept.
+void CloseTextFile(TextFile& file) {
+  if (file.descriptor >= 0) {
+    if (close(file.descriptor) != 0) Fail(DosError(errno));
+  } else {
+    Fail(kErrorFileNotOpen);
+  }
+  file = TextFile{};
+  CheckIo();
+}
+
+void OpenRecordFileUnchecked(RecordFile& file, std::string_view name, std::uint32_t recordSize) {
+  if (Pending() != 0) return;
+  file = RecordFile{};
+  file.recordSize = recordSize;
+  int fd = -1;
+  const std::uint16_t error = OpenDataFile(name, fd);
+  if (error != 0) {
+    Fail(error);
+    return;
+  }
+  file.descriptor = fd;
+}
+
+void SeekRecordUnchecked(RecordFile& file, std::uint32_t record) {
+  if (Pending() != 0) return;
+  if (file.descriptor < 0) {
+    Fail(kErrorFileNotOpen);
+    return;
+  }
+  file.nextByte = static_cast<std::uint64_t>(record) * file.recordSize;
+}
+
+void ReadRecordUnchecked(RecordFile& file, std::uint8_t* buffer) {
+  if (Pending() != 0) return;
+  if (file.descriptor < 0) {
+    Fail(kErrorFileNotOpen);
+    return;
+  }
+  std::uint32_t done = 0;
+  while (done < file.recordSize) {
+    const ssize_t got = pread(file.descriptor, buffer + done, file.recordSize - done,
+                              static_cast<off_t>(file.nextByte + done));
+    if (got < 0) {
+      Fail(DosError(errno));
+      return;
+    }
+    if (got == 0) break;
+    done += static_cast<std::uint32_t>(got);
+  }
+  file.nextByte += done;
+  if (done < file.recordSize) Fail(kErrorShortRead);
+}
+
+void CloseRecordFileUnchecked(RecordFile& file) {
+  if (file.descriptor >= 0) {
+    if (close(file.descriptor) != 0) Fail(DosError(errno));
+  } else {
+    Fail(kErrorFileNotOpen);
+  }
+  file = RecordFile{};
+}

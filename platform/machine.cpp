@@ -1,0 +1,93 @@
+#include "platform/machine.h"
+
+#include "platform/rom_font.h"
+
+namespace pc {
+
+namespace {
+Machine* current = nullptr;
+
+// The screen a command shell leaves behind when it starts the program.
+void DrawShellScreen(VgaAdapter& vga, ConsoleState& console) {
+  const char* lines[] = {"", "C:\\>cd \\KORVAN", "", "C:\\KORVAN>korvan"};
+  int row = 0;
+  for (const char* line : lines) {
+    for (int column = 0; line[column] != '\0'; ++column)
+      vga.SetCell(row * 80 + column, static_cast<std::uint8_t>(line[column]), 0x07);
+    ++row;
+  }
+  console.column = 1;
+  console.row = row + 1;
+  vga.SetCursorCell((console.row - 1) * 80 + console.column - 1);
+}
+}  // namespace
+
+void Frontend::SleepUntil(std::int64_t) {}
+
+Machine::Machine(const MachineSettings& settings)
+    : heap(settings.heapBytes), settings_(settings) {
+  if (settings.virtualTime) {
+    clock_ = std::make_unique<VirtualClock>();
+  } else {
+    clock_ = std::make_unique<RealClock>();
+  }
+  for (int cell = 0; cell < 2000; ++cell) vga_.SetCell(cell, ' ', 0x07);
+  for (int code = 0; code < 256; ++code) vga_.SetGlyphRows(code, &RomFont[static_cast<std::size_t>(code) * 16]);
+  DrawShellScreen(vga_, console);
+}
+
+Machine::~Machine() {
+  if (current == this) current = nullptr;
+}
+
+void Machine::SetFrontend(Frontend* frontend) {
+  frontend_ = frontend;
+  if (auto* real = dynamic_cast<RealClock*>(clock_.get())) real->SetSleeper(frontend);
+}
+
+void Machine::DeliverInput() {
+  if (!interruptsEnabled_) return;
+  while (!typed_.empty()) {
+    const KeyStroke key = typed_.front();
+    if (key.ctrlBreak) {
+      breakPressed_ = true;
+    } else {
+      if (biosKeys_.size() >= kBiosBufferSize) break;
+      biosKeys_.push_back(key);
+    }
+    typed_.pop_front();
+  }
+}
+
+void Machine::Poll(std::int64_t microseconds, PollKind kind) {
+  clock_->Spend(microseconds);
+  if (frontend_ != nullptr) frontend_->Turn(*this, kind);
+  DeliverInput();
+}
+
+void Machine::DelayUntil(std::int64_t target) {
+  if (clock_->IsVirtual() && frontend_ != nullptr) {
+    for (;;) {
+      const std::int64_t deadline = frontend_->NextDeadline();
+      if (deadline >= target) break;
+      clock_->WaitUntil(deadline);
+      frontend_->Turn(*this, PollKind::Delay);
+      if (frontend_->NextDeadline() <= clock_->Now()) break;  // a front-end that keeps asking
+    }
+  }
+  clock_->WaitUntil(target);
+  if (frontend_ != nullptr) frontend_->Turn(*this, PollKind::Delay);
+  DeliverInput();
+}
+
+void Machine::SetInterruptsEnabled(bool enabled) {
+  interruptsEnabled_ = enabled;
+  if (enabled) DeliverInput();
+}
+
+Machine& CurrentMachine() { return *current; }
+
+MachineScope::MachineScope(Machine& machine) : previous_(current) { current = &machine; }
+MachineScope::~MachineScope() { current = previous_; }
+
+}  // namespace pc

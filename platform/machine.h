@@ -1,0 +1,96 @@
+// The emulated PC: the VGA adapter, the BIOS keyboard buffer, the interrupt flag, the clock,
+// the console, heap and file state, and the link to the front-end. The platform procedures
+// (video.h, console.h, keyboard.h, files.h, heap.h, runtime.h) work on the current machine.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/console_state.h"
+#include "platform/frontend.h"
+#include "platform/heap.h"
+#include "platform/keystroke.h"
+#include "platform/vga.h"
+
+namespace pc {
+
+struct MachineSettings {
+  std::string dataDirectory = ".";
+  std::size_t heapBytes = 256 * 1024;
+  bool virtualTime = true;
+};
+
+// Costs in program time, the same under both clocks.
+constexpr std::int64_t kPortReadMicroseconds = 1;
+constexpr std::int64_t kKeyPollMicroseconds = 50;
+
+class Machine {
+ public:
+  explicit Machine(const MachineSettings& settings = {});
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // --- Front-end side ---
+  void SetFrontend(Frontend* frontend);
+  Frontend* frontend() const { return frontend_; }
+  // Keys typed on the user's side; they enter the BIOS buffer as it has room, while
+  // interrupts are allowed.
+  void QueueKey(const KeyStroke& key) { typed_.push_back(key); }
+  std::size_t QueuedKeys() const { return typed_.size(); }
+  std::size_t BufferedKeys() const { return biosKeys_.size(); }
+  Clock& clock() { return *clock_; }
+  const Clock& clock() const { return *clock_; }
+  std::int64_t Now() const { return clock_->Now(); }
+  VgaAdapter& vga() { return vga_; }
+  const VgaAdapter& vga() const { return vga_; }
+  const MachineSettings& settings() const { return settings_; }
+
+  // --- Platform side ---
+  // Spends program time at a poll point and gives the front-end its turn.
+  void Poll(std::int64_t microseconds, PollKind kind);
+  // Waits until program time `target`, giving the front-end turns at its deadlines.
+  void DelayUntil(std::int64_t target);
+  void SetInterruptsEnabled(bool enabled);
+  bool InterruptsEnabled() const { return interruptsEnabled_; }
+  // Moves typed keys into the BIOS buffer (only while interrupts are allowed).
+  void DeliverInput();
+
+  static constexpr std::size_t kBiosBufferSize = 15;
+  std::deque<KeyStroke> biosKeys_;   // the BIOS type-ahead buffer
+  bool breakPressed_ = false;        // a Ctrl-Break is waiting to be seen
+  ConsoleState console;
+  Heap heap;
+  std::uint16_t ioResult = 0;        // pending I/O error of an unchecked file operation
+  std::uint32_t randomSeed = 0;
+  std::uint64_t beeps = 0;
+  // Program state a front-end may show (font number, last key); set by the program.
+  const std::uint8_t* probeFontNumber = nullptr;
+  const std::uint8_t* probeLastKey = nullptr;
+
+ private:
+  MachineSettings settings_;
+  std::unique_ptr<Clock> clock_;
+  VgaAdapter vga_;
+  Frontend* frontend_ = nullptr;
+  std::deque<KeyStroke> typed_;
+  bool interruptsEnabled_ = true;
+};
+
+// The machine the platform procedures work on. Exactly one is current at a time.
+Machine& CurrentMachine();
+class MachineScope {
+ public:
+  explicit MachineScope(Machine& machine);
+  ~MachineScope();
+  MachineScope(const MachineScope&) = delete;
+  MachineScope& operator=(const MachineScope&) = delete;
+
+ private:
+  Machine* previous_;
+};
+
+}  // namespace pc

@@ -1,0 +1,33 @@
+// Ending the program: a silent end with an exit code, the run-time error stop, and the
+// host's own stop. All of them unwind to the host that started the program.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+
+namespace pc {
+
+// Thrown when the program ends; the host catches it and exits with `exitCode`.
+struct ProgramStop {
+  int exitCode = 0;
+};
+
+// Thrown by a front-end to end the program from the user's side (window closed, script over).
+struct HostStop {
+  int exitCode = 0;
+  std::string message;  // for standard error; empty when there is nothing to say
+};
+
+}  // namespace pc
+
+// Ends the program with an exit code, silently.
+[[noreturn]] void EndProgram(std::uint8_t code);
+
+// Stops the program with "Runtime error NNN at SSSS:OOOO." and exit code `error`. The code
+// location names the place of the failed operation's caller.
+[[noreturn]] void RuntimeError(std::uint16_t error,
+                               std::source_location where = std::source_location::current());
+
+// The runtime error line for an error number and code location, without the line end.
+std::string RuntimeErrorLine(std::uint16_t error, std::uint16_t segment, std::uint16_t offset);
