@@ -17,6 +17,7 @@ struct ProgramStop {
 struct HostStop {
   int exitCode = 0;
   std::string message;  // for standard error; empty when there is nothing to say
+  bool printLastOutput = false;  // repeat what the program printed last, like a normal end
 };
 
 }  // namespace pc

@@ -1,0 +1,92 @@
+#include "host/headless/dump.h"
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace headless {
+
+namespace {
+
+void AppendHex(std::string& out, std::uint8_t byte) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 15];
+}
+
+void AppendJsonString(std::string& out, const std::string& utf8) {
+  out += '"';
+  for (const char c : utf8) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string DumpJson(const pc::Machine& machine, std::optional<int> exitCode) {
+  const pc::VgaAdapter& vga = machine.vga();
+  std::string out = "{";
+  char number[64];
+  std::snprintf(number, sizeof number, "%.3f", static_cast<double>(machine.Now()) / 1000.0);
+  out += "\"time_ms\": ";
+  out += number;
+  out += ", \"ended\": ";
+  out += exitCode ? "true" : "false";
+  out += ", \"exit_code\": ";
+  out += exitCode ? std::to_string(*exitCode) : "null";
+
+  out += ",\n\"text\": [";
+  for (int row = 0; row < 25; ++row) {
+    std::string line;
+    for (int column = 0; column < 80; ++column) AppendUtf8(line, Cp437ToUnicode(vga.CellChar(row * 80 + column)));
+    if (row > 0) out += ",";
+    out += "\n  ";
+    AppendJsonString(out, line);
+  }
+  out += "],\n\"cells\": \"";
+  for (int cell = 0; cell < 2000; ++cell) {
+    AppendHex(out, vga.CellChar(cell));
+    AppendHex(out, vga.CellAttr(cell));
+  }
+  out += "\",\n\"dac\": [";
+  for (int i = 0; i < 256; ++i) {
+    const auto& e = vga.dac().entries[static_cast<std::size_t>(i)];
+    out += (i > 0 ? ", [" : "[") + std::to_string(e[0]) + ", " + std::to_string(e[1]) + ", " +
+           std::to_string(e[2]) + "]";
+  }
+  out += "],\n\"font\": \"";
+  for (int code = 0; code < 256; ++code)
+    for (int line = 0; line < 16; ++line) AppendHex(out, vga.GlyphRows(code)[line]);
+  const pc::CrtController& crtc = vga.crtc();
+  const pc::ConsoleState& console = machine.console;
+  out += "\",\n\"cursor\": {\"column\": " + std::to_string(crtc.CursorCell() % 80 + 1) +
+         ", \"row\": " + std::to_string(crtc.CursorCell() / 80 + 1) +
+         ", \"visible\": " + (crtc.CursorVisible() ? "true" : "false") +
+         ", \"start\": " + std::to_string(crtc.CursorStart()) + ", \"end\": " + std::to_string(crtc.CursorEnd()) + "}";
+  out += ",\n\"window\": [" + std::to_string(console.left) + ", " + std::to_string(console.top) + ", " +
+         std::to_string(console.right) + ", " + std::to_string(console.bottom) + "]";
+  out += ",\n\"attribute\": " + std::to_string(console.attribute);
+  out += ",\n\"heap\": {\"in_use\": [";
+  bool first = true;
+  for (const auto& [size, count] : machine.heap.InUse()) {
+    out += (first ? "[" : ", [") + std::to_string(size) + ", " + std::to_string(count) + "]";
+    first = false;
+  }
+  out += "]}";
+  out += ",\n\"font_number\": " + std::to_string(machine.probeFontNumber ? *machine.probeFontNumber : 0);
+  out += ",\n\"last_key\": " + std::to_string(machine.probeLastKey ? *machine.probeLastKey : 0);
+  out += "}\n";
+  return out;
+}
+
+}  // namespace headless

@@ -1,0 +1,88 @@
+#include "host/headless/headless_host.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "host/headless/dump.h"
+#include "host/render/frame_renderer.h"
+#include "platform/machine.h"
+#include "platform/runtime.h"
+
+namespace headless {
+
+namespace {
+constexpr int kExitScriptOver = 125;
+constexpr int kExitIdleTimeout = 124;
+constexpr int kExitCommandFailed = 2;
+}  // namespace
+
+bool HeadlessHost::Write(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  const bool ok = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (file != nullptr && std::fclose(file) != 0) return false;
+  return ok;
+}
+
+bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind, std::optional<int> exitCode) {
+  const bool ended = exitCode.has_value();
+  while (next_ < script_.commands.size()) {
+    const Command& command = script_.commands[next_];
+    if (!started_) {
+      started_ = true;
+      startedAt_ = machine.Now();
+    }
+    if (const auto* wait = std::get_if<WaitCommand>(&command.action)) {
+      if (!ended && machine.Now() < startedAt_ + wait->milliseconds * 1000) return false;
+    } else if (std::holds_alternative<IdleCommand>(command.action)) {
+      const bool waiting = kind == pc::PollKind::KeyEmpty || kind == pc::PollKind::KeyWait;
+      if (!ended && !(waiting && machine.QueuedKeys() == 0 && machine.BufferedKeys() == 0)) {
+        if (machine.Now() - startedAt_ >= kIdleLimitMicroseconds)
+          throw pc::HostStop{kExitIdleTimeout, "line " + std::to_string(command.line) +
+                                                   ": idle: the program did not wait for a key "
+                                                   "within 600 s"};
+        return false;
+      }
+    } else if (const auto* keys = std::get_if<KeysCommand>(&command.action)) {
+      if (!ended)
+        for (const pc::KeyStroke& key : keys->keys) machine.QueueKey(key);
+    } else if (const auto* dump = std::get_if<DumpCommand>(&command.action)) {
+      if (!Write(dump->path, DumpJson(machine, exitCode))) {
+        failure_ = "line " + std::to_string(command.line) + ": cannot write " + dump->path;
+        if (!ended) throw pc::HostStop{kExitCommandFailed, failure_};
+        return true;
+      }
+    } else if (const auto* shot = std::get_if<ScreenshotCommand>(&command.action)) {
+      std::vector<std::uint32_t> pixels(render::kFrameWidth * render::kFrameHeight);
+      render::RenderFrame(machine.vga(), machine.Now(), pixels.data());
+      if (!render::WritePng(shot->path, pixels.data(), render::kFrameWidth, render::kFrameHeight)) {
+        failure_ = "line " + std::to_string(command.line) + ": cannot write " + shot->path;
+        if (!ended) throw pc::HostStop{kExitCommandFailed, failure_};
+        return true;
+      }
+    }
+    ++next_;
+    started_ = false;
+  }
+  return true;
+}
+
+void HeadlessHost::Turn(pc::Machine& machine, pc::PollKind kind) {
+  if (RunReadyCommands(machine, kind, std::nullopt))
+    throw pc::HostStop{kExitScriptOver, "the script ended while the program was still running"};
+}
+
+std::int64_t HeadlessHost::NextDeadline() const {
+  if (next_ >= script_.commands.size() || !started_) return 0;
+  const Command& command = script_.commands[next_];
+  if (const auto* wait = std::get_if<WaitCommand>(&command.action)) return startedAt_ + wait->milliseconds * 1000;
+  if (std::holds_alternative<IdleCommand>(command.action)) return startedAt_ + kIdleLimitMicroseconds;
+  return 0;
+}
+
+bool HeadlessHost::Finish(pc::Machine& machine, int exitCode) {
+  started_ = false;
+  RunReadyCommands(machine, pc::PollKind::KeyWait, exitCode);
+  return failure_.empty();
+}
+
+}  // namespace headless

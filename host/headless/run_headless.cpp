@@ -1,0 +1,45 @@
+#include "host/headless/run_headless.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "host/headless/headless_host.h"
+#include "host/program_runner.h"
+
+namespace headless {
+
+int RunHeadless(const host::HostOptions& options) {
+  std::ifstream in(options.script, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "korvan: cannot read script %s\n", options.script.c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  ParsedScript script = ParseScript(text.str());
+  if (!script.error.empty()) {
+    std::fprintf(stderr, "korvan: %s: %s\n", options.script.c_str(), script.error.c_str());
+    return 2;
+  }
+
+  pc::MachineSettings settings;
+  settings.dataDirectory = options.dataDirectory;
+  settings.heapBytes = options.heapBytes;
+  settings.virtualTime = true;
+  pc::Machine machine(settings);
+  pc::MachineScope scope(machine);
+  HeadlessHost frontend(std::move(script));
+  machine.SetFrontend(&frontend);
+
+  const host::Outcome outcome = host::RunMagazineOn(machine);
+  host::ReportOutcome(machine, outcome);
+  if (!outcome.programEnded) return outcome.exitCode;
+  if (!frontend.Finish(machine, outcome.exitCode)) {
+    std::fprintf(stderr, "korvan: %s\n", frontend.failure().c_str());
+    return 2;
+  }
+  return outcome.exitCode;
+}
+
+}  // namespace headless

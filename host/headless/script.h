@@ -1,0 +1,38 @@
+// The headless host's script: one command per line.
+//   key K ...     queue keys (names as in host/keys/bios_keys.h)
+//   type TEXT     queue the characters of TEXT
+//   wait MS       let the program run MS milliseconds of virtual time
+//   idle          run until all keys are consumed and the program finds no key waiting
+//   dump FILE     write the state as JSON
+//   screenshot F  write the current frame as a 720x400 PNG
+// Blank lines and lines starting with '#' are ignored.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/keystroke.h"
+
+namespace headless {
+
+struct KeysCommand { std::vector<pc::KeyStroke> keys; };
+struct WaitCommand { std::int64_t milliseconds = 0; };
+struct IdleCommand {};
+struct DumpCommand { std::string path; };
+struct ScreenshotCommand { std::string path; };
+
+struct Command {
+  int line = 0;
+  std::variant<KeysCommand, WaitCommand, IdleCommand, DumpCommand, ScreenshotCommand> action;
+};
+
+struct ParsedScript {
+  std::vector<Command> commands;
+  std::string error;  // "line N: ..." when the script is refused
+};
+
+ParsedScript ParseScript(const std::string& text);
+
+}  // namespace headless

@@ -1,0 +1,38 @@
+// korvan: chooses a front-end from the host options and runs the magazine in it.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/frontends.h"
+#include "host/headless/run_headless.h"
+#include "host/options.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const host::ParsedOptions parsed = host::ParseOptions(arguments);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "korvan: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const host::HostOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(host::HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("korvan 1.0");
+    return 0;
+  }
+  switch (options.frontend) {
+    case host::FrontendKind::Headless: return headless::RunHeadless(options);
+    case host::FrontendKind::Window: return host::RunWindow(options);
+    case host::FrontendKind::Terminal: return host::RunTerminal(options);
+    case host::FrontendKind::Automatic: break;
+  }
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool graphical = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+  if (graphical && host::WindowAvailable()) return host::RunWindow(options);
+  return host::RunTerminal(options);
+}

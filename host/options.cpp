@@ -1,0 +1,126 @@
+#include "host/options.h"
+
+#include <sys/stat.h>
+
+namespace host {
+
+namespace {
+
+std::optional<long> Number(const std::string& text, long low, long high) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const long value = std::stol(text);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return "Usage: korvan [OPTION]...\n"
+         "Reads KoRVaN Issue ][, an electronic magazine for the 80x25 colour text screen.\n"
+         "\n"
+         "Front-ends (by default a window when a graphical display is available, else the\n"
+         "terminal):\n"
+         "  --window            show the magazine in a desktop window\n"
+         "  --terminal          show the magazine in this terminal\n"
+         "  --headless          run without a display in virtual time, under --script\n"
+         "\n"
+         "Options:\n"
+         "  --script FILE       the headless script to run (see docs/headless.md)\n"
+         "  --data DIR          read the magazine's data files from DIR (default: .)\n"
+         "  --heap BYTES        size of the program's heap (default: 262144)\n"
+         "  --fullscreen        start the window in fullscreen (Alt+Enter toggles)\n"
+         "  --scaling MODE      window scaling: sharp (default), integer or stretch\n"
+         "  --scale N           start the window at N times 720x400 (N = 1-8)\n"
+         "  --esc-wait MS       terminal: how long a lone Esc waits for a sequence (default 25)\n"
+         "  --help              show this help and exit\n"
+         "  --version           show the version and exit\n"
+         "\n"
+         "Keys: Up/Down move, Enter opens, Esc goes back, PgUp/PgDn page, F1 help,\n"
+         "Alt+F font selector. In the window, Alt+Enter toggles fullscreen.\n"
+         "\n"
+         "Exit codes: 0 normal end; 1 data files missing or damaged; 2 bad options or\n"
+         "script; the error number after a runtime error; 124 headless idle timeout;\n"
+         "125 headless script ended while the magazine still ran.\n";
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
+  ParsedOptions parsed;
+  HostOptions& o = parsed.options;
+  auto fail = [&](const std::string& why) {
+    parsed.error = why;
+    return parsed;
+  };
+  int frontends = 0;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= arguments.size()) return false;
+      out = arguments[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--headless") {
+      o.frontend = FrontendKind::Headless;
+      ++frontends;
+    } else if (arg == "--window") {
+      o.frontend = FrontendKind::Window;
+      ++frontends;
+    } else if (arg == "--terminal") {
+      o.frontend = FrontendKind::Terminal;
+      ++frontends;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--script") {
+      if (!value(o.script)) return fail("--script needs a file name");
+    } else if (arg == "--data") {
+      if (!value(o.dataDirectory)) return fail("--data needs a directory");
+      if (!IsDirectory(o.dataDirectory)) return fail("--data: no such directory: " + o.dataDirectory);
+    } else if (arg == "--heap") {
+      if (!value(v)) return fail("--heap needs a number of bytes");
+      const auto n = Number(v, 1024, 16 * 1024 * 1024);
+      if (!n) return fail("--heap: not a size from 1024 to 16777216: " + v);
+      o.heapBytes = static_cast<std::size_t>(*n);
+    } else if (arg == "--scaling") {
+      if (!value(v)) return fail("--scaling needs sharp, integer or stretch");
+      if (v == "sharp") {
+        o.scaling = Scaling::SharpBilinear;
+      } else if (v == "integer") {
+        o.scaling = Scaling::Integer;
+      } else if (v == "stretch") {
+        o.scaling = Scaling::Stretch;
+      } else {
+        return fail("--scaling: not sharp, integer or stretch: " + v);
+      }
+    } else if (arg == "--scale") {
+      if (!value(v)) return fail("--scale needs a number");
+      const auto n = Number(v, 1, 8);
+      if (!n) return fail("--scale: not a number from 1 to 8: " + v);
+      o.scale = static_cast<int>(*n);
+    } else if (arg == "--esc-wait") {
+      if (!value(v)) return fail("--esc-wait needs a number of milliseconds");
+      const auto n = Number(v, 0, 1000);
+      if (!n) return fail("--esc-wait: not a number from 0 to 1000: " + v);
+      o.escapeWaitMs = static_cast<int>(*n);
+    } else {
+      return fail("unknown option: " + arg + " (see korvan --help)");
+    }
+  }
+  if (frontends > 1) return fail("choose one of --window, --terminal and --headless");
+  if (o.help || o.version) return parsed;
+  if (o.frontend == FrontendKind::Headless && o.script.empty()) return fail("--headless needs --script FILE");
+  if (!o.script.empty() && o.frontend != FrontendKind::Headless) return fail("--script needs --headless");
+  return parsed;
+}
+
+}  // namespace host

@@ -1,0 +1,38 @@
+#include "host/program_runner.h"
+
+#include <cstdio>
+
+#include "app/magazine.h"
+#include "platform/runtime.h"
+
+namespace host {
+
+Outcome RunMagazineOn(pc::Machine& machine) {
+  Outcome outcome;
+  try {
+    RunMagazine();
+    // The magazine always ends through EndProgram; returning is a plain end.
+    outcome.programEnded = true;
+  } catch (const pc::ProgramStop& stop) {
+    outcome.programEnded = true;
+    outcome.exitCode = stop.exitCode;
+  } catch (const pc::HostStop& stop) {
+    outcome.exitCode = stop.exitCode;
+    outcome.hostMessage = stop.message;
+    outcome.printLastOutput = stop.printLastOutput;
+  }
+  (void)machine;
+  return outcome;
+}
+
+void ReportOutcome(const pc::Machine& machine, const Outcome& outcome) {
+  if (outcome.programEnded || outcome.printLastOutput) {
+    const std::string& words =
+        outcome.programEnded ? machine.console.finalWords : machine.console.transcript;
+    std::fwrite(words.data(), 1, words.size(), stdout);
+    std::fflush(stdout);
+  }
+  if (!outcome.hostMessage.empty()) std::fprintf(stderr, "korvan: %s\n", outcome.hostMessage.c_str());
+}
+
+}  // namespace host

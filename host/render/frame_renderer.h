@@ -1,0 +1,37 @@
+// Turns the adapter's state into the 720x400 picture the monitor shows: 9x16 cells, the
+// ninth column repeating the eighth for codes 192-223, colours through the attribute
+// mapping and the DAC, blinking text and the blinking cursor by frame count.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/vga.h"
+
+namespace render {
+
+constexpr int kFrameWidth = 720;
+constexpr int kFrameHeight = 400;
+
+// Pixels are 0x00RRGGBB, row-major, kFrameWidth x kFrameHeight.
+void RenderFrame(const pc::VgaAdapter& vga, std::int64_t microseconds, std::uint32_t* pixels);
+
+// Renders only when the picture can have changed since the last call (text, font, DAC,
+// cursor, or a blink phase); otherwise returns false and leaves `pixels` as they were.
+class FrameRenderer {
+ public:
+  bool Render(const pc::VgaAdapter& vga, std::int64_t microseconds, std::uint32_t* pixels);
+  void Invalidate() { valid_ = false; }
+
+ private:
+  bool valid_ = false;
+  std::uint64_t changes_ = 0;
+  bool charBlink_ = false;
+  bool cursorBlink_ = false;
+};
+
+// Writes 8-bit RGB PNG; false on failure.
+bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
+
+}  // namespace render
