@@ -1,0 +1,68 @@
+// The compiled font tables: complete glyphs, shared box-drawing shapes, and the adapter's
+// power-on font matching the system font.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+
+#include "platform/rom_font.h"
+#include "resources/resources.h"
+
+namespace {
+
+constexpr int kFirstCode = 33;
+constexpr std::size_t kSystemFont = 4;
+
+std::span<const std::uint8_t, 16> TableGlyph(const FontTable& table, int code) {
+  return std::span<const std::uint8_t, 16>(table.data() + (code - kFirstCode) * 16, 16);
+}
+
+std::span<const std::uint8_t, 16> RomGlyph(int code) {
+  return std::span<const std::uint8_t, 16>(RomFont.data() + code * 16, 16);
+}
+
+bool IsBlank(std::span<const std::uint8_t, 16> glyph) {
+  return std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t row) { return row == 0; });
+}
+
+bool Same(std::span<const std::uint8_t, 16> a, std::span<const std::uint8_t, 16> b) {
+  return std::equal(a.begin(), a.end(), b.begin());
+}
+
+// Every printable code has ink in every font; only the no-break space (255) is blank.
+TEST(FontTables, EveryFontHasAGlyphForEveryCode) {
+  for (std::size_t font = 0; font < FontTables.size(); ++font)
+    for (int code = kFirstCode; code <= 254; ++code)
+      EXPECT_FALSE(IsBlank(TableGlyph(FontTables[font], code)))
+          << "font " << font + 1 << " code " << code;
+}
+
+// Shading, box drawing and blocks look the same whichever font is loaded, so art stays whole.
+TEST(FontTables, ShadingAndBoxDrawingAreTheSystemShapesInEveryFont) {
+  for (std::size_t font = 0; font < kSystemFont; ++font)
+    for (int code = 176; code <= 223; ++code)
+      EXPECT_TRUE(Same(TableGlyph(FontTables[font], code),
+                       TableGlyph(FontTables[kSystemFont], code)))
+          << "font " << font + 1 << " code " << code;
+}
+
+// The decorative fonts really differ from the system font in their letters.
+TEST(FontTables, DecorativeFontsHaveTheirOwnLetters) {
+  for (std::size_t font = 0; font < kSystemFont; ++font) {
+    int own = 0;
+    for (int code = 'A'; code <= 'z'; ++code)
+      own += !Same(TableGlyph(FontTables[font], code), TableGlyph(FontTables[kSystemFont], code));
+    EXPECT_GT(own, 40) << "font " << font + 1;
+  }
+}
+
+TEST(RomFont, HoldsTheSystemFontWithBlankCodesZeroAndSpace) {
+  for (int code = kFirstCode; code <= 255; ++code)
+    EXPECT_TRUE(Same(RomGlyph(code), TableGlyph(FontTables[kSystemFont], code))) << code;
+  EXPECT_TRUE(IsBlank(RomGlyph(0)));
+  EXPECT_TRUE(IsBlank(RomGlyph(32)));
+  EXPECT_FALSE(IsBlank(RomGlyph(1)));  // the smiley of code 1
+}
+
+}  // namespace
