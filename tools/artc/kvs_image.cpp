@@ -1,0 +1,201 @@
+#include "tools/artc/kvs_image.h"
+
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr int kWidth = 80;
+
+bool IsReserved(std::uint8_t code) {
+  return code == 198 || code == 199 || (code >= 211 && code <= 218);
+}
+
+struct Lines {
+  std::vector<std::string> text;
+  std::size_t next = 0;
+  bool AtEnd() const { return next >= text.size(); }
+  int Number() const { return static_cast<int>(next) + 1; }  // of the line at `next`
+};
+
+Lines SplitLines(const std::string& text) {
+  Lines lines;
+  std::string current;
+  for (char ch : text) {
+    if (ch == '\n') {
+      if (!current.empty() && current.back() == '\r') current.pop_back();
+      lines.text.push_back(current);
+      current.clear();
+    } else {
+      current += ch;
+    }
+  }
+  if (!current.empty()) lines.text.push_back(current);
+  return lines;
+}
+
+[[noreturn]] void Fail(const std::string& path, int line, const std::string& message) {
+  throw AssetError(path + ":" + std::to_string(line) + ": " + message);
+}
+
+void SkipComments(const std::string& path, Lines& lines, bool allowed) {
+  while (!lines.AtEnd()) {
+    const std::string& l = lines.text[lines.next];
+    const bool comment = !l.empty() && l[0] == '#';
+    const bool empty = l.find_first_not_of(" \t") == std::string::npos;
+    if (!comment && !empty) return;
+    if (!allowed && comment) Fail(path, lines.Number(), "comments are allowed only between layers");
+    ++lines.next;
+  }
+}
+
+void ExpectLine(const std::string& path, Lines& lines, std::string_view expected) {
+  if (lines.AtEnd())
+    Fail(path, lines.Number(),
+         "expected \"" + std::string(expected) + "\", found the end of the file");
+  if (lines.text[lines.next] != expected) {
+    Fail(path, lines.Number(),
+         "expected \"" + std::string(expected) + "\", found \"" + lines.text[lines.next] + "\"");
+  }
+  ++lines.next;
+}
+
+std::string Hex(char32_t cp) {
+  std::ostringstream s;
+  s << "U+" << std::hex << std::uppercase << static_cast<unsigned>(cp);
+  return s.str();
+}
+
+// One layer line: exactly 80 cells then '|'. Returns the code points.
+std::u32string ReadLayerLine(const std::string& path, Lines& lines, const char* layer) {
+  if (lines.AtEnd()) Fail(path, lines.Number(), std::string("the ") + layer + " layer ends early");
+  const std::string& l = lines.text[lines.next];
+  std::u32string cells;
+  std::size_t pos = 0;
+  while (pos < l.size() && cells.size() < kWidth) cells += NextUtf8(l, pos);
+  if (cells.size() < kWidth) {
+    Fail(path, lines.Number(),
+         std::string(layer) + " line has " + std::to_string(cells.size()) +
+             " cells before its end, needs 80 and then '|'");
+  }
+  if (pos >= l.size() || l[pos] != '|') {
+    Fail(path, lines.Number(), std::string(layer) + " line needs '|' right after its 80th cell");
+  }
+  if (pos + 1 != l.size()) Fail(path, lines.Number(), "text after the closing '|'");
+  ++lines.next;
+  return cells;
+}
+
+int Digit(char32_t ch) {
+  if (ch >= '0' && ch <= '9') return static_cast<int>(ch - '0');
+  if (ch >= 'A' && ch <= 'F') return static_cast<int>(ch - 'A' + 10);
+  if (ch >= 'a' && ch <= 'f') return static_cast<int>(ch - 'a' + 10);
+  if (ch == '.') return -1;
+  return -2;
+}
+
+}  // namespace
+
+std::string KvsImage::Where(int row) const {
+  if (row < 1 || row > static_cast<int>(rowLines.size())) return path + ": ";
+  return path + ":" + std::to_string(rowLines[static_cast<std::size_t>(row - 1)]) + ": ";
+}
+
+KvsImage ParseKvs(const std::string& path, const std::string& text, const KvsRules& rules) {
+  Lines lines = SplitLines(text);
+  KvsImage image;
+  image.path = path;
+  SkipComments(path, lines, true);
+  const std::string header = "kvs 80x" + std::to_string(rules.height);
+  if (lines.AtEnd() || lines.text[lines.next].rfind("kvs ", 0) != 0) {
+    Fail(path, lines.Number(), "expected the header \"" + header + "\"");
+  }
+  if (lines.text[lines.next] != header) {
+    Fail(path, lines.Number(),
+         "header \"" + lines.text[lines.next] + "\", this file must be \"" + header + "\"");
+  }
+  ++lines.next;
+  image.height = rules.height;
+  const std::size_t cellCount = static_cast<std::size_t>(kWidth * rules.height);
+  image.cells.assign(cellCount * 2, 0);
+  image.rowWidths.assign(static_cast<std::size_t>(rules.height), kWidth);
+
+  SkipComments(path, lines, true);
+  ExpectLine(path, lines, "chars:");
+  std::vector<std::u32string> chars, fg, bg;
+  std::vector<int> fgLines, bgLines;
+  for (int r = 0; r < rules.height; ++r) {
+    image.rowLines.push_back(lines.Number());
+    chars.push_back(ReadLayerLine(path, lines, "chars"));
+  }
+  SkipComments(path, lines, true);
+  ExpectLine(path, lines, "fg:");
+  for (int r = 0; r < rules.height; ++r) {
+    fgLines.push_back(lines.Number());
+    fg.push_back(ReadLayerLine(path, lines, "fg"));
+  }
+  SkipComments(path, lines, true);
+  ExpectLine(path, lines, "bg:");
+  for (int r = 0; r < rules.height; ++r) {
+    bgLines.push_back(lines.Number());
+    bg.push_back(ReadLayerLine(path, lines, "bg"));
+  }
+  SkipComments(path, lines, true);
+  if (!lines.AtEnd()) Fail(path, lines.Number(), "unexpected text after the bg layer");
+
+  for (int r = 0; r < rules.height; ++r) {
+    const auto ur = static_cast<std::size_t>(r);
+    bool unwritten = false;
+    for (int c = 0; c < kWidth; ++c) {
+      const auto uc = static_cast<std::size_t>(c);
+      const std::string column = "column " + std::to_string(c + 1) + ": ";
+      const char32_t cp = chars[ur][uc];
+      const auto code = UnicodeToCp437(cp);
+      if (!code)
+        Fail(path, image.rowLines[ur], column + Hex(cp) + " is not a code page 437 character");
+      if (IsReserved(*code)) {
+        Fail(path, image.rowLines[ur],
+             column + "character code " + std::to_string(*code) +
+                 " is reserved for glyphs the program programs itself");
+      }
+      const int f = Digit(fg[ur][uc]);
+      const int b = Digit(bg[ur][uc]);
+      if (f == -2) Fail(path, fgLines[ur], column + "foreground must be a hex digit 0-F");
+      if (b == -2) Fail(path, bgLines[ur], column + "background must be a hex digit 0-F");
+      const bool dotted = f == -1 || b == -1;
+      if (dotted) {
+        if (!rules.allowUnwritten)
+          Fail(path, f == -1 ? fgLines[ur] : bgLines[ur],
+               column + "'.' cells exist only in crunched screens");
+        if (f != b)
+          Fail(path, f == -1 ? bgLines[ur] : fgLines[ur],
+               column + "an unwritten cell needs '.' in both fg and bg");
+        if (*code != ' ')
+          Fail(path, image.rowLines[ur], column + "an unwritten cell must hold a space");
+        if (!unwritten) image.rowWidths[ur] = c;
+        unwritten = true;
+        continue;
+      }
+      if (unwritten) Fail(path, fgLines[ur], column + "unwritten '.' cells may only end a row");
+      const std::size_t at = (ur * kWidth + uc) * 2;
+      image.cells[at] = *code;
+      image.cells[at + 1] = static_cast<std::uint8_t>(f | ((b & 7) << 4) | (b >= 8 ? 0x80 : 0));
+    }
+  }
+  return image;
+}
+
+std::string ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw AssetError(path + ": cannot open the file");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+KvsImage ReadKvs(const std::string& path, const KvsRules& rules) {
+  return ParseKvs(path, ReadTextFile(path), rules);
+}

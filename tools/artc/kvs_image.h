@@ -1,0 +1,42 @@
+// Reading .kvs text-screen sources (docs/asset-formats.md): three layers of 80-cell lines.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A malformed or unacceptable asset; the message starts with "file:line: ".
+struct AssetError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct KvsRules {
+  int height = 25;              // required height in rows
+  bool allowUnwritten = false;  // '.' cells at row ends (crunched screen sources)
+};
+
+struct KvsImage {
+  std::string path;
+  int height = 0;
+  std::vector<std::uint8_t> cells;  // character and attribute per cell, row-major
+  std::vector<int> rowWidths;       // cells before the first unwritten one, per row
+  std::vector<int> rowLines;        // source line of each row in the chars layer
+
+  std::uint8_t Char(int column, int row) const { return cells[Index(column, row)]; }
+  std::uint8_t Attr(int column, int row) const { return cells[Index(column, row) + 1]; }
+  // "file:line: " for a row (1-based), or "file: " for row 0.
+  std::string Where(int row) const;
+
+ private:
+  static std::size_t Index(int column, int row) {
+    return static_cast<std::size_t>(((row - 1) * 80 + (column - 1)) * 2);
+  }
+};
+
+// Parses the text of a .kvs file. Throws AssetError naming the file and line of the fault.
+KvsImage ParseKvs(const std::string& path, const std::string& text, const KvsRules& rules);
+KvsImage ReadKvs(const std::string& path, const KvsRules& rules);
+
+// Reads a whole file; throws AssetError when it cannot.
+std::string ReadTextFile(const std::string& path);
