@@ -1,0 +1,152 @@
+// korvan-assets: lists, exports and previews the built-in resources, and converts between
+// crunched streams and raw 4000-byte screens.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "resources/crunch_codec.h"
+#include "tools/korvan-assets/preview.h"
+#include "tools/korvan-assets/resource_table.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: korvan-assets COMMAND ...\n"
+    "\n"
+    "Commands:\n"
+    "  list                      each built-in resource's name and size in bytes\n"
+    "  export NAME FILE          write a resource's raw bytes to FILE\n"
+    "  preview NAME FILE.png     render a resource through the magazine's renderer:\n"
+    "                            screens over a cleared screen, banners on rows 11-22 of\n"
+    "                            the main menu, the font box over the main menu, the logo on\n"
+    "                            the end screen, a font as a chart of its 256 codes\n"
+    "      --font N              first load font N (1-5) over the system shapes\n"
+    "  uncrunch IN OUT           decode any crunched stream onto 80x25 blanks in attribute\n"
+    "                            0x07 and write the 4000-byte screen\n"
+    "  crunch IN OUT             encode a 4000-byte screen as a crunched stream that writes\n"
+    "                            every cell exactly\n"
+    "      --trim                leave row tails of blanks in attribute 0x07 unwritten\n"
+    "                            (uncrunch gives the same screen back)\n"
+    "  --help                    this text\n";
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "korvan-assets: " << message << "\n";
+  return 1;
+}
+
+int Usage() {
+  std::cerr << kUsage;
+  return 2;
+}
+
+const ResourceEntry* Lookup(const std::string& name) {
+  const ResourceEntry* entry = FindResource(name);
+  if (entry == nullptr) std::cerr << "korvan-assets: no resource named " << name << " (see list)\n";
+  return entry;
+}
+
+int List() {
+  for (const ResourceEntry& e : ResourceTable())
+    std::cout << e.name << " " << e.bytes.size() << "\n";
+  return 0;
+}
+
+int Export(const std::string& name, const std::string& path) {
+  const ResourceEntry* e = Lookup(name);
+  if (e == nullptr) return 1;
+  if (!WriteFile(path, e->bytes.data(), e->bytes.size())) return Fail(path + ": cannot write");
+  return 0;
+}
+
+int Preview(const std::string& name, const std::string& path, int font) {
+  const ResourceEntry* e = Lookup(name);
+  if (e == nullptr) return 1;
+  std::string error;
+  if (!WritePreview(*e, font, path, error)) return Fail(error);
+  return 0;
+}
+
+int Uncrunch(const std::string& in, const std::string& out) {
+  std::vector<std::uint8_t> stream;
+  if (!ReadFile(in, stream)) return Fail(in + ": cannot read");
+  if (stream.size() > 0xFFFF) return Fail(in + ": a crunched stream is at most 65535 bytes");
+  ScreenImage screen{};
+  for (std::size_t i = 0; i < screen.size(); i += 2) {
+    screen[i] = ' ';
+    screen[i + 1] = 0x07;
+  }
+  DecodeCrunchedImage(stream.data(), static_cast<std::uint16_t>(stream.size()), screen);
+  if (!WriteFile(out, screen.data(), screen.size())) return Fail(out + ": cannot write");
+  return 0;
+}
+
+int Crunch(const std::string& in, const std::string& out, bool trim) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFile(in, bytes)) return Fail(in + ": cannot read");
+  if (bytes.size() != kScreenBytes) {
+    return Fail(in + ": a screen is " + std::to_string(kScreenBytes) + " bytes, this file has " +
+                std::to_string(bytes.size()));
+  }
+  ScreenImage screen{};
+  std::copy(bytes.begin(), bytes.end(), screen.begin());
+  RowWidths all;
+  all.fill(kScreenColumns);
+  CrunchOptions options;
+  if (trim) options.clearedAttribute = 0x07;
+  const std::vector<std::uint8_t> stream = CrunchScreen(screen, all, options);
+  if (!WriteFile(out, stream.data(), stream.size())) return Fail(out + ": cannot write");
+  std::cout << stream.size() << " bytes\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int font = 0;
+  bool trim = false;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (args[i] == "--font" && i + 1 < args.size()) {
+      font = std::atoi(args[++i].c_str());
+      if (font < 1 || font > 5) return Fail("--font takes a font number from 1 to 5");
+    } else if (args[i] == "--trim") {
+      trim = true;
+    } else if (args[i].rfind("--", 0) == 0) {
+      std::cerr << "korvan-assets: unknown option " << args[i] << "\n";
+      return Usage();
+    } else {
+      positional.push_back(args[i]);
+    }
+  }
+  if (positional.empty()) return Usage();
+  const std::string& command = positional[0];
+  const std::size_t operands = positional.size() - 1;
+  if (command == "list" && operands == 0) return List();
+  if (command == "export" && operands == 2) return Export(positional[1], positional[2]);
+  if (command == "preview" && operands == 2) return Preview(positional[1], positional[2], font);
+  if (command == "uncrunch" && operands == 2) return Uncrunch(positional[1], positional[2]);
+  if (command == "crunch" && operands == 2) return Crunch(positional[1], positional[2], trim);
+  return Usage();
+}
