@@ -1,0 +1,14 @@
+#include "app/file_sum.h"
+
+#include "platform/files.h"
+
+std::int16_t FileSum(std::string_view name) {
+  TextFile file;
+  if (OpenTextFile(file, name) != 0) return kUnopenableSum;
+  std::int16_t sum = 0;
+  do {
+    sum = static_cast<std::int16_t>((sum + ReadTextChar(file)) % kSumModulus);
+  } while (!AtEndOfText(file));
+  CloseTextFile(file);
+  return sum;
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "machine_fixture.h"
+#include "platform/console.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
+
+namespace {
+
+class ConsoleTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    InitConsole();
+    SetTextBackground(0);
+    SetTextColor(7);
+    ClearWindow();
+  }
+};
+
+TEST_F(ConsoleTest, InitTakesTheAttributeUnderTheCursorWithoutBlink) {
+  PokeText(CellOffset(1, 5) + 1, 0x9E);
+  machine().vga().SetCursorCell(4 * 80);
+  InitConsole();
+  EXPECT_EQ(CurrentAttribute(), 0x1E);
+  EXPECT_EQ(CursorColumn(), 1);
+  EXPECT_EQ(CursorRow(), 5);
+}
+
+TEST_F(ConsoleTest, TextColourAndBackground) {
+  struct Case {
+    int colour;
+    std::uint8_t expected;
+  };
+  SetTextBackground(3);
+  for (const Case& c : {Case{138, 0xBA}, Case{7, 0x37}, Case{16, 0xB0}, Case{15, 0x3F}}) {
+    SetTextColor(c.colour);
+    EXPECT_EQ(CurrentAttribute(), c.expected) << c.colour;
+  }
+  SetTextBackground(12);  // only 0-7 exist
+  EXPECT_EQ(CurrentAttribute(), 0x4F);
+}
+
+TEST_F(ConsoleTest, WindowsAndTheirIgnoreRules) {
+  SetWindow(3, 8, 78, 21);
+  GotoCell(1, 1);
+  EXPECT_EQ(CursorColumn(), 3);
+  EXPECT_EQ(CursorRow(), 8);
+  GotoCell(77, 1);  // outside the window's 76 columns: ignored
+  EXPECT_EQ(CursorColumn(), 3);
+  GotoCell(76, 14);
+  EXPECT_EQ(CursorColumn(), 78);
+  EXPECT_EQ(CursorRow(), 21);
+  for (auto [l, t, r, b] : {std::array{0, 1, 80, 25}, std::array{5, 1, 4, 25}, std::array{1, 1, 81, 25},
+                            std::array{1, 9, 80, 8}, std::array{1, 1, 80, 26}}) {
+    SetWindow(l, t, r, b);
+    EXPECT_EQ(machine().console.left, 3);
+    EXPECT_EQ(machine().console.bottom, 21);
+  }
+}
+
+TEST_F(ConsoleTest, OutputWrapsAndScrollsTheWindowAtItsBottomRightCell) {
+  SetWindow(11, 5, 20, 6);
+  WriteText("0123456789abcdefghi");
+  EXPECT_EQ(RowText(5, 11, 20), "0123456789");
+  EXPECT_EQ(RowText(6, 11, 20), "abcdefghi ");
+  WriteChar('j');  // the bottom-right cell: the window scrolls at once
+  EXPECT_EQ(RowText(5, 11, 20), "abcdefghij");
+  EXPECT_EQ(RowText(6, 11, 20), "          ");
+  EXPECT_EQ(CursorColumn(), 11);
+  EXPECT_EQ(CursorRow(), 6);
+  EXPECT_EQ(CharAt(10, 5), ' ');  // outside the window nothing moved
+}
+
+TEST_F(ConsoleTest, ControlCodesMoveTheCursor) {
+  SetWindow(11, 5, 20, 6);
+  WriteText("abc\b\bX");
+  EXPECT_EQ(RowText(5, 11, 13), "aXc");
+  WriteText("\r");
+  EXPECT_EQ(CursorColumn(), 11);
+  WriteText("\b");  // at the left column: stays
+  EXPECT_EQ(CursorColumn(), 11);
+  WriteText("\n");
+  EXPECT_EQ(CursorRow(), 6);
+  EXPECT_EQ(CursorColumn(), 11);
+  WriteText("\n");  // at the bottom: scrolls
+  EXPECT_EQ(RowText(5, 11, 13), "   ");
+  WriteText("\a");
+  EXPECT_EQ(machine().beeps, 1u);
+}
+
+TEST_F(ConsoleTest, InsertAndDeleteLineWithinTheWindow) {
+  for (int row = 1; row <= 4; ++row) {
+    GotoCell(1, row);
+    WriteText(std::string(1, static_cast<char>('A' + row - 1)) + "xxxxxxxxxxxx");
+  }
+  SetWindow(2, 1, 10, 4);
+  SetTextColor(2);
+  GotoCell(1, 2);
+  InsertLine();
+  EXPECT_EQ(RowText(2, 1, 11), "B         x");
+  EXPECT_EQ(RowText(3, 1, 11), "Cxxxxxxxxxx");
+  EXPECT_EQ(AttrAt(5, 2), 0x02);
+  EXPECT_EQ(CursorRow(), 2);
+  DeleteLine();
+  EXPECT_EQ(RowText(2, 1, 11), "Bxxxxxxxxxx");
+  EXPECT_EQ(RowText(4, 1, 11), "D         x");
+}
+
+TEST_F(ConsoleTest, ExtendedKeysReadAsZeroThenTheirScanCode) {
+  EXPECT_FALSE(KeyAvailable());
+  machine().QueueKey({0, 0x3B, false});
+  machine().QueueKey({'a', 0x1E, false});
+  EXPECT_TRUE(KeyAvailable());
+  EXPECT_TRUE(KeyAvailable());  // consumes nothing
+  EXPECT_EQ(ReadKeyCode(), 0);
+  EXPECT_TRUE(KeyAvailable());  // the pending scan code counts
+  EXPECT_EQ(ReadKeyCode(), 0x3B);
+  EXPECT_EQ(ReadKeyCode(), 'a');
+  EXPECT_FALSE(KeyAvailable());
+}
+
+TEST_F(ConsoleTest, KeysWaitForInterruptsAndForRoomInTheBuffer) {
+  DisableInterrupts();
+  machine().QueueKey({'x', 0x2D, false});
+  EXPECT_FALSE(KeyAvailable());
+  EnableInterrupts();
+  EXPECT_TRUE(KeyAvailable());
+  EXPECT_EQ(ReadKeyCode(), 'x');
+  for (int i = 0; i < 40; ++i) machine().QueueKey({static_cast<std::uint8_t>('0' + i % 10), 0, false});
+  machine().DeliverInput();
+  EXPECT_EQ(machine().BufferedKeys(), pc::Machine::kBiosBufferSize);
+  std::string read;
+  for (int i = 0; i < 40; ++i) read += static_cast<char>(ReadKeyCode());
+  EXPECT_EQ(read, "0123456789012345678901234567890123456789");
+}
+
+TEST_F(ConsoleTest, CtrlBreakGivesCodeThreeWhileTerminationIsOff) {
+  SetBreakTermination(false);
+  machine().QueueKey({0, 0, true});
+  EXPECT_TRUE(KeyAvailable());
+  EXPECT_EQ(ReadKeyCode(), 3);
+  WriteText("still running");
+}
+
+TEST_F(ConsoleTest, CtrlBreakEndsTheProgramWhileTerminationIsOn) {
+  machine().QueueKey({'q', 0x10, false});
+  machine().QueueKey({0, 0, true});
+  try {
+    WriteText("x");
+    FAIL() << "did not stop";
+  } catch (const pc::ProgramStop& stop) {
+    EXPECT_EQ(stop.exitCode, 255);
+  }
+  EXPECT_EQ(machine().BufferedKeys(), 0u);
+  EXPECT_EQ(RowText(1, 1, 2), "^C");
+  EXPECT_EQ(CursorRow(), 2);
+  EXPECT_EQ(machine().console.finalWords, "^C\n");
+}
+
+TEST_F(ConsoleTest, DelaysAndKeyPollsSpendProgramTime) {
+  const std::int64_t t0 = machine().Now();
+  for (int i = 0; i < 960; ++i) DelayMs(1);
+  EXPECT_EQ(machine().Now() - t0, 960'000);
+  DelayMs(0);
+  EXPECT_EQ(machine().Now() - t0, 960'000);
+  for (int i = 0; i < 40284; ++i) KeyAvailable();
+  EXPECT_EQ(machine().Now() - t0, 960'000 + 40284 * 50);
+}
+
+TEST_F(ConsoleTest, RandomNumbersAreEvenlySpreadBelowTheirBound) {
+  SeedRandom();
+  std::array<int, 12> counts{};
+  for (int i = 0; i < 12000; ++i) ++counts[RandomBelow(12)];
+  for (int c : counts) EXPECT_NEAR(c, 1000, 150);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "machine_fixture.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/runtime.h"
+
+namespace {
+
+std::filesystem::path TestDirectory() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::temp_directory_path() / (std::string("korvan-files-") + info->name());
+}
+
+// Settings for a machine whose data directory is a fresh, empty one.
+pc::MachineSettings InDirectory(const std::filesystem::path& dir, std::size_t heap = 4096) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  pc::MachineSettings s;
+  s.dataDirectory = dir.string();
+  s.heapBytes = heap;
+  return s;
+}
+
+class FilesTest : public MachineTest {
+ protected:
+  FilesTest() : MachineTest(InDirectory(TestDirectory())), dir_(TestDirectory()) { InitConsole(); }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string Line(TextFile& f, std::uint8_t capacity) {
+    char buffer[255];
+    const std::uint8_t n = ReadTextLine(f, buffer, capacity);
+    return std::string(buffer, n);
+  }
+  // Runs `body` and returns the exit code it stopped the program with (-1 if it did not).
+  template <typename Body>
+  int StopCode(Body body) {
+    try {
+      body();
+    } catch (const pc::ProgramStop& stop) {
+      return stop.exitCode;
+    }
+    return -1;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(FilesTest, TextLinesFollowTheLineEndRules) {
+  Write("lines.txt", std::string("first\r\nsecond\rthird\nstill third\r\r\n") +
+                         "0123456789ABCDEFGHIJ_tail\r\nafter\x1Aignored");
+  TextFile f;
+  ASSERT_EQ(OpenTextFile(f, "LINES.TXT"), 0);  // found whatever the case
+  EXPECT_EQ(Line(f, 255), "first");
+  EXPECT_EQ(Line(f, 255), "second");                  // 13 alone ends a line
+  EXPECT_EQ(Line(f, 255), "third\nstill third");      // 10 alone does not
+  EXPECT_EQ(Line(f, 255), "");                        // 13 then 13 10: an empty line
+  EXPECT_EQ(Line(f, 20), "0123456789ABCDEFGHIJ");     // cut at the capacity
+  EXPECT_FALSE(AtEndOfText(f));
+  EXPECT_EQ(Line(f, 255), "after");                   // the next read starts on the next line
+  EXPECT_TRUE(AtEndOfText(f));                        // the next byte is 26
+  EXPECT_EQ(Line(f, 255), "");
+  EXPECT_EQ(ReadTextChar(f), 26);
+  CloseTextFile(f);
+}
+
+TEST_F(FilesTest, RawCharactersAndTheEmptyFile) {
+  Write("raw", "\r\n\x1A");
+  Write("empty", "");
+  TextFile f;
+  ASSERT_EQ(OpenTextFile(f, "raw"), 0);
+  EXPECT_EQ(ReadTextChar(f), 13);
+  EXPECT_EQ(ReadTextChar(f), 10);
+  EXPECT_TRUE(AtEndOfText(f));
+  EXPECT_EQ(ReadTextChar(f), 26);
+  CloseTextFile(f);
+  ASSERT_EQ(OpenTextFile(f, "empty"), 0);
+  EXPECT_TRUE(AtEndOfText(f));
+  EXPECT_EQ(ReadTextChar(f), 26);
+  EXPECT_EQ(ReadTextChar(f), 26);  // without advancing
+  CloseTextFile(f);
+}
+
+TEST_F(FilesTest, OpenFailuresGiveDosErrorNumbers) {
+  std::filesystem::create_directory(dir_ / "folder");
+  TextFile f;
+  EXPECT_EQ(OpenTextFile(f, "missing.pak"), kErrorFileNotFound);
+  EXPECT_EQ(OpenTextFile(f, "folder"), kErrorAccessDenied);
+  EXPECT_EQ(OpenTextFile(f, "../x"), kErrorFileNotFound);  // never outside the data directory
+  EXPECT_EQ(StopCode([&] { OpenTextFileChecked(f, "missing.pak"); }), 2);
+  EXPECT_EQ(machine().console.finalWords.rfind("Runtime error 002 at ", 0), 0u);
+}
+
+TEST_F(FilesTest, UncheckedRecordErrorsStayPendingUntilTheNextCheckedOperation) {
+  Write("art.dat", std::string(150, 'x'));
+  Write("other", "text\r\n");
+  RecordFile art;
+  std::uint8_t buffer[100] = {};
+  OpenRecordFileUnchecked(art, "ART.DAT", 100);
+  SeekRecordUnchecked(art, 1);
+  ReadRecordUnchecked(art, buffer);  // 50 bytes only: error 100 pending
+  CloseRecordFileUnchecked(art);
+  EXPECT_EQ(machine().ioResult, kErrorShortRead);
+
+  // While the error is pending, file operations do nothing; the next checked one stops.
+  RecordFile again;
+  OpenRecordFileUnchecked(again, "art.dat", 100);
+  EXPECT_EQ(again.descriptor, -1);
+  TextFile f;
+  EXPECT_EQ(StopCode([&] { OpenTextFileChecked(f, "other"); }), 100);
+  EXPECT_EQ(f.descriptor, -1);
+}
+
+TEST_F(FilesTest, ConsoleOutputStopsOnAPendingError) {
+  RecordFile art;
+  OpenRecordFileUnchecked(art, "nowhere.dat", 24000);
+  EXPECT_EQ(StopCode([] { WriteText("hello"); }), 2);
+  const std::string& words = machine().console.finalWords;
+  ASSERT_EQ(words.size(), std::string("Runtime error 002 at 0000:0000.\n").size()) << words;
+  EXPECT_EQ(words.substr(0, 21), "Runtime error 002 at ");
+  EXPECT_EQ(words[25], ':');
+  EXPECT_EQ(words.substr(30), ".\n");
+}
+
+TEST_F(FilesTest, HeapErrors) {
+  std::uint8_t* a = AllocBlock(2000);
+  std::uint8_t* b = AllocBlock(2000);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(StopCode([] { AllocBlock(1000); }), 203);  // a 4096-byte heap is full
+  EXPECT_EQ(StopCode([&] { FreeBlock(a, 1000); }), 204);  // not the size it was taken with
+  std::uint8_t foreign[16];
+  EXPECT_EQ(StopCode([&] { FreeBlock(foreign, 16); }), 204);
+  FreeBlock(a, 2000);
+  EXPECT_EQ(StopCode([&] { FreeBlock(a, 2000); }), 204);  // twice
+  EXPECT_EQ(machine().heap.InUse(), (std::map<std::size_t, std::size_t>{{2000, 1}}));
+  EXPECT_EQ(AllocBlock(2000), a);  // the freed room is used again
+}
+
+TEST(RuntimeErrorLine, HasItsExactForm) {
+  EXPECT_EQ(RuntimeErrorLine(2, 0x1A2B, 0x00C3), "Runtime error 002 at 1A2B:00C3.");
+  EXPECT_EQ(RuntimeErrorLine(203, 0, 0xFFFF), "Runtime error 203 at 0000:FFFF.");
+}
+
+}  // namespace
