@@ -1,12 +1,12 @@
 // The BDF reader behind fontc: placing glyph boxes in the 8x16 cell and refusing
 // malformed fonts with a message that says what is wrong.
+#include "tools/fontc/bdf.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "tools/fontc/bdf.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ TEST_F(BdfReadTest, RejectsMalformedFonts) {
   } cases[] = {
       {"cell of another size", Edited("FONTBOUNDINGBOX 8 16", "FONTBOUNDINGBOX 8 14"),
        "expected 8x16"},
-      {"glyph taller than the cell", Edited("BBX 8 16 0 -4\nBITMAP\n41", "BBX 8 17 0 -4\nBITMAP\n41"),
-       "does not fit"},
+      {"glyph taller than the cell",
+       Edited("BBX 8 16 0 -4\nBITMAP\n41", "BBX 8 17 0 -4\nBITMAP\n41"), "does not fit"},
       {"bad hex digit", Edited("BITMAP\n41\n", "BITMAP\n4G\n"), "bad hex digit"},
       {"short bitmap row", Edited("BITMAP\n41\n", "BITMAP\n4\n"), "hex digits"},
       {"code defined twice", Edited("ENCODING 66\n", "ENCODING 65\n"), "code 65 defined twice"},

@@ -42,8 +42,8 @@ TEST(FontTables, EveryFontHasAGlyphForEveryCode) {
 TEST(FontTables, ShadingAndBoxDrawingAreTheSystemShapesInEveryFont) {
   for (std::size_t font = 0; font < kSystemFont; ++font)
     for (int code = 176; code <= 223; ++code)
-      EXPECT_TRUE(Same(TableGlyph(FontTables[font], code),
-                       TableGlyph(FontTables[kSystemFont], code)))
+      EXPECT_TRUE(
+          Same(TableGlyph(FontTables[font], code), TableGlyph(FontTables[kSystemFont], code)))
           << "font " << font + 1 << " code " << code;
 }
 

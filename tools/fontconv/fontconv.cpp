@@ -42,7 +42,8 @@ std::optional<bdf::Glyph> Find(const std::vector<psf::Font>& inputs, char32_t cp
     const auto found = input.glyphOf.find(cp);
     if (found == input.glyphOf.end()) continue;
     bdf::Glyph glyph{};
-    for (std::size_t row = 0; row < glyph.size(); ++row) glyph[row] = input.glyphs[found->second][row];
+    for (std::size_t row = 0; row < glyph.size(); ++row)
+      glyph[row] = input.glyphs[found->second][row];
     return glyph;
   }
   for (const Equivalent& e : kEquivalents)

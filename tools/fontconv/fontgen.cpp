@@ -4,8 +4,8 @@
 //   fontgen dump FONT.bdf FIRST [LAST]      print glyphs as grids (see grid.h)
 //   fontgen patch FONT.bdf GRIDS.txt        replace the glyphs given in a grid file
 //
-// STYLE is razorline (thin, slanted), hollow (thin, narrowed, outlined), slab (emboldened,
-// thickened) or gothic (emboldened only, the base for hand-drawn blackletter). `make`
+// STYLE is razorline (thinned), hollow (thinned, narrowed, outlined), slab (emboldened) or
+// gothic (emboldened, the base for the hand-drawn blackletter). `make`
 // transforms codes 33-175 and 224-254; codes 0-32, 176-223 and 255 keep the system glyphs,
 // and `patch` refuses to change them, so box and block art looks the same in every font.
 #include <cstdio>
@@ -25,16 +25,18 @@ using Transform = std::function<bdf::Glyph(const bdf::Glyph&)>;
 const std::map<std::string, std::pair<std::string, Transform>>& Styles() {
   using namespace transforms;
   static const std::map<std::string, std::pair<std::string, Transform>> styles = {
-      {"razorline", {"Razorline Prime", [](const bdf::Glyph& g) { return Shear(Thin(g), 7); }}},
+      {"razorline", {"Razorline Prime", [](const bdf::Glyph& g) { return Thin(g); }}},
       {"hollow", {"Hollow Circuit", [](const bdf::Glyph& g) { return Outline(Narrow(Thin(g))); }}},
-      {"slab", {"Sl4bb3d Bl0x", [](const bdf::Glyph& g) { return ThickenDown(EmboldenInward(g)); }}},
-      {"gothic", {"Cr0wn GoTHiKa", [](const bdf::Glyph& g) { return EmboldenInward(g); }}},
+      {"slab", {"Sl4bb3d Bl0x", [](const bdf::Glyph& g) { return Embolden(g); }}},
+      {"gothic", {"Cr0wn GoTHiKa", [](const bdf::Glyph& g) { return Embolden(g); }}},
   };
   return styles;
 }
 
 // Codes whose glyphs are shared by every font.
-bool IsSystemCode(int code) { return code <= 32 || (code >= 176 && code <= 223) || code == 255; }
+bool IsSystemCode(int code) {
+  return code <= 32 || (code >= 176 && code <= 223) || code == 255;
+}
 
 int Make(const std::string& style, const std::string& systemPath, const std::string& outPath) {
   const auto found = Styles().find(style);

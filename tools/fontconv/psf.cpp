@@ -8,8 +8,7 @@ std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
          static_cast<std::uint32_t>(d[at + 2]) << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
 }
 
-void ReadGlyphs(Font& font, const std::vector<std::uint8_t>& d, std::size_t at,
-                std::size_t count) {
+void ReadGlyphs(Font& font, const std::vector<std::uint8_t>& d, std::size_t at, std::size_t count) {
   const std::size_t size = static_cast<std::size_t>(font.height * font.bytesPerRow);
   if (at + count * size > d.size()) throw Error("truncated glyph data");
   for (std::size_t i = 0; i < count; ++i) {
@@ -18,7 +17,9 @@ void ReadGlyphs(Font& font, const std::vector<std::uint8_t>& d, std::size_t at,
   }
 }
 
-void Map(Font& font, char32_t cp, std::size_t glyph) { font.glyphOf.emplace(cp, glyph); }
+void Map(Font& font, char32_t cp, std::size_t glyph) {
+  font.glyphOf.emplace(cp, glyph);
+}
 
 // PSF1 table: per glyph, 16-bit little-endian code points up to 0xFFFF; 0xFFFE starts
 // the glyph's sequences.

@@ -5,7 +5,9 @@ namespace {
 
 using Row = std::uint8_t;
 
-Row Byte(unsigned value) { return static_cast<Row>(value & 0xFFu); }
+Row Byte(unsigned value) {
+  return static_cast<Row>(value & 0xFFu);
+}
 
 bool Pixel(const bdf::Glyph& g, int row, int column) {
   if (row < 0 || row >= bdf::kHeight || column < 0 || column > 7) return false;
@@ -21,13 +23,6 @@ bdf::Glyph Thin(const bdf::Glyph& glyph) {
     const unsigned runEnd = b & ~(b << 1) & (b >> 1);  // set, right clear, left set
     out[r] = Byte(b & ~runEnd);
   }
-  return out;
-}
-
-bdf::Glyph Shear(const bdf::Glyph& glyph, int row) {
-  bdf::Glyph out = glyph;
-  for (int r = 0; r < row && r < bdf::kHeight; ++r)
-    out[static_cast<std::size_t>(r)] = Byte(glyph[static_cast<std::size_t>(r)] >> 1);
   return out;
 }
 
@@ -52,29 +47,38 @@ bdf::Glyph Outline(const bdf::Glyph& glyph) {
       const unsigned b = glyph[static_cast<std::size_t>(source)];
       ring |= b | (b << 1) | (b >> 1);
     }
-    out[static_cast<std::size_t>(r)] = Byte(ring & ~static_cast<unsigned>(glyph[static_cast<std::size_t>(r)]));
+    out[static_cast<std::size_t>(r)] =
+        Byte(ring & ~static_cast<unsigned>(glyph[static_cast<std::size_t>(r)]));
   }
   return out;
 }
 
-bdf::Glyph EmboldenInward(const bdf::Glyph& glyph) {
+bdf::Glyph Embolden(const bdf::Glyph& glyph) {
+  constexpr int kLastColumn = 6;
   bdf::Glyph out{};
-  for (std::size_t r = 0; r < out.size(); ++r) {
-    const unsigned b = glyph[r];
-    out[r] = Byte(b | ((b & 0xF0u) >> 1) | ((b & 0x0Fu) << 1));
-  }
-  return out;
-}
-
-bdf::Glyph ThickenDown(const bdf::Glyph& glyph) {
-  bdf::Glyph out = glyph;
-  for (int r = 1; r < bdf::kHeight; ++r) {
-    const unsigned above = glyph[static_cast<std::size_t>(r - 1)];
-    const unsigned here = glyph[static_cast<std::size_t>(r)];
-    const unsigned below = r + 1 < bdf::kHeight ? glyph[static_cast<std::size_t>(r + 1)] : 0u;
-    // Copy a pixel down only onto a clear pixel that has nothing set below it, so counters
-    // one line high stay open.
-    out[static_cast<std::size_t>(r)] = Byte(here | (above & ~here & ~below));
+  for (int r = 0; r < bdf::kHeight; ++r) {
+    unsigned grown = glyph[static_cast<std::size_t>(r)];
+    const auto set = [&](int c) { return c >= 0 && c <= 7 && ((grown >> (7 - c)) & 1u); };
+    for (int start = 0; start < 8;) {
+      if (!Pixel(glyph, r, start)) {
+        ++start;
+        continue;
+      }
+      int end = start;
+      while (end + 1 < 8 && Pixel(glyph, r, end + 1)) ++end;
+      if (end - start < 2) {
+        const bool canLeft = start >= 1 && !set(start - 1) && !set(start - 2);
+        const bool canRight = end + 1 <= kLastColumn && !set(end + 1) && !set(end + 2);
+        const bool preferLeft = start + end < 7;
+        if (canLeft && (preferLeft || !canRight)) {
+          grown |= 0x80u >> (start - 1);
+        } else if (canRight) {
+          grown |= 0x80u >> (end + 1);
+        }
+      }
+      start = end + 1;
+    }
+    out[static_cast<std::size_t>(r)] = Byte(grown);
   }
   return out;
 }

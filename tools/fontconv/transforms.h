@@ -10,9 +10,6 @@ namespace transforms {
 // two-pixel stems become one pixel wide; single pixels stay.
 bdf::Glyph Thin(const bdf::Glyph& glyph);
 
-// Slants the glyph: scan lines above `row` move one pixel right.
-bdf::Glyph Shear(const bdf::Glyph& glyph, int row);
-
 // Squeezes columns 0-5 into columns 1-5 (columns 2 and 3 merge), leaving room on both
 // sides for an outline.
 bdf::Glyph Narrow(const bdf::Glyph& glyph);
@@ -21,12 +18,9 @@ bdf::Glyph Narrow(const bdf::Glyph& glyph);
 // strokes become hollow tubes.
 bdf::Glyph Outline(const bdf::Glyph& glyph);
 
-// Widens every stroke by one pixel toward the glyph's middle (columns 0-3 grow right,
-// columns 4-7 grow left), so two-pixel stems become three without leaving columns 0-6.
-bdf::Glyph EmboldenInward(const bdf::Glyph& glyph);
-
-// Thickens horizontal strokes by copying each scan line onto the one below it, where that
-// does not merge two separate strokes.
-bdf::Glyph ThickenDown(const bdf::Glyph& glyph);
+// Widens every run of one or two pixels (stems and diagonals) by one pixel: toward the
+// nearer cell edge when there is room, otherwise toward the middle, never into column 7
+// and never closing the gap to the next stroke. Longer runs (horizontals) are kept.
+bdf::Glyph Embolden(const bdf::Glyph& glyph);
 
 }  // namespace transforms
