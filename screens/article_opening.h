@@ -1,0 +1,7 @@
+// Opening an article from a section menu: read it, save the screen, fade, run the reader,
+// fade back to the saved screen.
+#pragma once
+
+#include "app/program_state.h"
+
+void OpenArticle(ProgramState& state, int section, int article);

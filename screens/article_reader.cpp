@@ -1,0 +1,192 @@
+#include "screens/article_reader.h"
+
+#include <string>
+
+#include "effects/fades.h"
+#include "platform/console.h"
+#include "platform/video.h"
+#include "resources/crunch.h"
+#include "screens/font_selector.h"
+#include "screens/help_overlay.h"
+#include "screens/percentage.h"
+#include "screens/position_gauge.h"
+
+namespace {
+
+constexpr int kWindowRows = 14;
+
+// Columns of the peek rows 4-7 that carry the frame's art and are never written.
+bool IsArtCell(int row, int column) {
+  switch (row) {
+    case 4:
+      return (column >= 3 && column <= 8) || (column >= 10 && column <= 12) ||
+             (column >= 20 && column <= 22) || column == 37 || column == 55 || column == 56 ||
+             (column >= 71 && column <= 73);
+    case 5: return (column >= 3 && column <= 11) || column == 37 || (column >= 54 && column <= 56);
+    case 6: return (column >= 5 && column <= 11) || (column >= 36 && column <= 38) || column == 55;
+    case 7: return column == 37;
+    default: return false;
+  }
+}
+
+std::string_view Line(ProgramState& state, int k) { return ArticleLine(state, k).view(); }
+
+void WriteMarkers() {
+  GotoCell(5, 3);
+  WriteChar('*');
+  GotoCell(10, 3);
+  WriteChar('*');
+}
+
+// A header line cut to its field, so a long one never runs over the frame.
+void WriteField(int column, int row, const HeaderLine& line, std::size_t width) {
+  GotoCell(column, row);
+  WriteText(line.view().substr(0, width));
+}
+
+void UpdatePeekRows(ProgramState& state) {
+  for (int i = 1; i <= 4; ++i) {
+    const int k = state.topLine - i;
+    WritePeekRow(8 - i, k >= 1 ? Line(state, k) : std::string_view());
+  }
+}
+
+void SetTarget(ProgramState& state) {
+  state.targetPercentage = PercentageOf(state.topLine + 13, state.lineCount);
+}
+
+}  // namespace
+
+void WritePeekRow(int row, std::string_view line) {
+  SetTextColor(2);
+  std::string padded(line.substr(0, 76));
+  padded.resize(76, ' ');
+  for (int column = 3; column <= 78; ++column) {
+    if (IsArtCell(row, column)) continue;
+    GotoCell(column, row);
+    WriteChar(static_cast<std::uint8_t>(padded[static_cast<std::size_t>(column - 3)]));
+  }
+}
+
+void SetUpReader(ProgramState& state) {
+  EnableInterrupts();
+  WaitVerticalRetrace();
+  ClearWindow();
+  WaitVerticalRetrace();
+  DrawReaderFrame();
+  WriteDacEntry(1, 42, 0, 0);
+  SetTextBackground(0);
+  SetTextColor(4);
+  WriteMarkers();
+  SetTextBackground(4);
+  SetTextColor(3);
+  WriteField(66, 2, state.header.date, 13);
+  WriteField(11, 24, state.header.title, 33);
+  WriteField(12, 23, state.header.author, 32);
+  SetTextBackground(0);
+  WriteDacEntry(2, 0, 42, 0);
+  SetTextColor(2);
+  for (int row = 8; row <= 21; ++row) {
+    if (row - 7 > state.lineCount) continue;
+    GotoCell(3, row);
+    WriteText(Line(state, row - 7));
+  }
+  state.targetPercentage = state.lineCount <= kWindowRows ? 100 : PercentageOf(kWindowRows, state.lineCount);
+  DrawPositionGauge(state.targetPercentage);
+  state.topLine = 1;
+}
+
+void ScrollDownOneLine(ProgramState& state) {
+  SetTextColor(2);
+  ++state.topLine;
+  SetTarget(state);
+  SetWindow(3, 8, 78, 21);
+  DeleteLine();
+  SetWindow(1, 1, 80, 25);
+  GotoCell(3, 21);
+  WriteText(Line(state, state.topLine + 13));
+  UpdatePeekRows(state);
+}
+
+void ScrollUpOneLine(ProgramState& state) {
+  SetTextColor(2);
+  --state.topLine;
+  SetTarget(state);
+  SetWindow(3, 8, 78, 21);
+  InsertLine();
+  SetWindow(1, 1, 80, 25);
+  GotoCell(3, 8);
+  WriteText(Line(state, state.topLine));
+  UpdatePeekRows(state);
+}
+
+void ArticleReader(ProgramState& state) {
+  SetUpReader(state);
+  FadeIn(state, 10);
+  WriteDacEntry(1, 42, 0, 0);
+  SetTextColor(1);
+  WriteMarkers();
+  state.pulseLevel = 42;
+  state.pulseStep = -1;
+  state.shownPercentage = static_cast<std::uint8_t>(state.targetPercentage);
+  state.frameCounter = 0;
+
+  auto canGoDown = [&] { return state.topLine + 13 < state.lineCount; };
+  for (;;) {
+    state.pulseLevel = static_cast<std::int8_t>(state.pulseLevel + state.pulseStep);
+    if (state.pulseLevel < 0) {
+      state.pulseStep = 1;
+      state.pulseLevel = 0;
+    }
+    if (state.pulseLevel > 80) {
+      state.pulseStep = -1;
+      state.pulseLevel = 80;
+    }
+    state.redLevel = static_cast<std::uint8_t>(state.pulseLevel > 50 ? 50 : state.pulseLevel);
+    WaitVerticalRetrace();
+    WriteDacEntry(1, state.redLevel, 0, 0);
+
+    if (++state.frameCounter > 4) {
+      state.frameCounter = 0;
+      if (state.shownPercentage != state.targetPercentage) {
+        state.shownPercentage = static_cast<std::uint8_t>(
+            state.shownPercentage + (state.shownPercentage < state.targetPercentage ? 1 : -1));
+        DrawPositionGauge(state.shownPercentage);
+      }
+    }
+
+    if (!KeyAvailable()) continue;
+    state.lastKey = ReadKeyCode();
+    if (state.lastKey == 0) {
+      state.lastKey = ReadKeyCode();
+      if (state.lastKey == 0x3B) {
+        HelpOverlay();
+      } else if (state.lastKey == 0x21) {
+        FontSelector(state, state.currentFont);
+      } else if (state.lastKey == 0x50) {
+        if (canGoDown()) ScrollDownOneLine(state);
+      } else if (state.lastKey == 0x48) {
+        if (state.topLine > 1) ScrollUpOneLine(state);
+      } else if (state.lastKey == 0x51) {
+        if (canGoDown()) {
+          int moved = 0;
+          do {
+            ScrollDownOneLine(state);
+          } while (++moved < kWindowRows && state.topLine + 13 != state.lineCount);
+        }
+      } else if (state.lastKey == 0x49) {
+        if (state.topLine > 1) {
+          int moved = 0;
+          do {
+            ScrollUpOneLine(state);
+          } while (++moved < kWindowRows && state.topLine != 1);
+        }
+      }
+    }
+    if (state.lastKey == 27) break;
+  }
+
+  SetTextColor(4);
+  WriteMarkers();
+  WriteDacEntry(1, 0, 0, 42);
+}

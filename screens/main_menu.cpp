@@ -1,0 +1,103 @@
+#include "screens/main_menu.h"
+
+#include "effects/fades.h"
+#include "platform/console.h"
+#include "platform/memory.h"
+#include "platform/video.h"
+#include "resources/crunch.h"
+#include "resources/resources.h"
+#include "screens/accent.h"
+#include "screens/font_selector.h"
+#include "screens/help_overlay.h"
+#include "screens/section_menu.h"
+
+namespace {
+
+void WriteLabel(int position) {
+  GotoCell(35, position + 3);
+  WriteText(MenuLabels[static_cast<std::size_t>(position - 1)].view());
+}
+
+void WriteAllLabels(int colour) {
+  SetTextColor(colour);
+  for (int position = 1; position <= 5; ++position) WriteLabel(position);
+}
+
+// Menu positions 4 and 5 show Artwork and Interviews, sections 5 and 4; the map is its own
+// inverse.
+int SwapLastTwo(int n) { return n == 4 ? 5 : n == 5 ? 4 : n; }
+
+void MoveHighlight(int& selection, int by) {
+  SetTextColor(7);
+  WriteLabel(selection);
+  selection += by;
+  SetTextColor(5);
+  WriteLabel(selection);
+}
+
+}  // namespace
+
+void ShowMainMenuScreen(ProgramState& state) {
+  SetTextBackground(0);
+  ClearWindow();
+  DrawMainMenuScreen();
+  CaptureMenuRows(state);
+  FadeIn(state, 5);
+}
+
+void CaptureMenuRows(ProgramState& state) {
+  state.savedMenuChars = reinterpret_cast<std::uint16_t*>(AllocBlock(kCellGridBytes));
+  state.savedMenuAttributes = reinterpret_cast<std::uint16_t*>(AllocBlock(kCellGridBytes));
+  for (int row = 11; row <= 22; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      const int index = (row - 11) * 80 + (column - 1);
+      DisableInterrupts();
+      state.savedMenuChars[index] = PeekText(CellOffset(column, row));
+      state.savedMenuAttributes[index] = PeekText(CellOffset(column, row) + 1);
+      EnableInterrupts();
+    }
+}
+
+void MainMenu(ProgramState& state) {
+  ClearListWindow();
+  AccentPulseState pulse;
+  AccentToBlack();
+  int selection = 1;
+  for (;;) {
+    WriteAllLabels(5);
+    AccentRampUp();
+    WriteAllLabels(7);
+    SetTextColor(5);
+    WriteLabel(selection);
+
+    int outcome = 0;
+    while (outcome == 0) {
+      AccentPulse(pulse);
+      if (!KeyAvailable()) continue;
+      state.lastKey = ReadKeyCode();
+      if (state.lastKey == 0) {
+        state.lastKey = ReadKeyCode();
+        if (state.lastKey == 0x21) {
+          FontSelector(state, state.currentFont);
+        } else if (state.lastKey == 0x3B) {
+          HelpOverlay();
+        } else if (state.lastKey == 0x50) {
+          if (selection < 5) MoveHighlight(selection, 1);
+        } else if (state.lastKey == 0x48) {
+          if (selection > 1) MoveHighlight(selection, -1);
+        }
+      }
+      if (state.lastKey == 13) outcome = 1;
+      if (state.lastKey == 27) outcome = 2;
+    }
+    if (outcome == 2) return;
+
+    AccentToGrey();
+    WriteAllLabels(5);
+    AccentRampDown();
+    const int section = SwapLastTwo(selection);
+    SectionMenu(state, section);
+    selection = SwapLastTwo(section);
+    ClearListWindow();
+  }
+}
