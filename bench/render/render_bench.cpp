@@ -1,0 +1,46 @@
+// The renderer's cost: a full 720x400 frame, and a frame whose picture has not changed.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "host/render/frame_renderer.h"
+#include "platform/vga.h"
+
+namespace {
+
+pc::VgaAdapter BusyScreen() {
+  pc::VgaAdapter vga;
+  for (int cell = 0; cell < 2000; ++cell)
+    vga.SetCell(cell, static_cast<std::uint8_t>(cell * 7), static_cast<std::uint8_t>(cell * 13));
+  std::uint8_t glyph[16];
+  for (int code = 0; code < 256; ++code) {
+    for (int line = 0; line < 16; ++line) glyph[line] = static_cast<std::uint8_t>(code * 31 + line * 17);
+    vga.SetGlyphRows(code, glyph);
+  }
+  return vga;
+}
+
+void BM_FullFrame(benchmark::State& state) {
+  const pc::VgaAdapter vga = BusyScreen();
+  std::vector<std::uint32_t> pixels(720 * 400);
+  std::int64_t t = 0;
+  for (auto _ : state) {
+    render::RenderFrame(vga, t += 14268, pixels.data());
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_UnchangedFrame(benchmark::State& state) {
+  const pc::VgaAdapter vga = BusyScreen();
+  std::vector<std::uint32_t> pixels(720 * 400);
+  render::FrameRenderer renderer;
+  renderer.Render(vga, 0, pixels.data());
+  for (auto _ : state) benchmark::DoNotOptimize(renderer.Render(vga, 1000, pixels.data()));
+}
+BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
