@@ -3,11 +3,15 @@
 //   fontgen make STYLE SYSTEM.bdf OUT.bdf   start a font from the system font
 //   fontgen dump FONT.bdf FIRST [LAST]      print glyphs as grids (see grid.h)
 //   fontgen patch FONT.bdf GRIDS.txt        replace the glyphs given in a grid file
+//   fontgen accents FONT.bdf SYSTEM.bdf      rebuild the accented small letters
 //
 // STYLE is razorline (thinned), hollow (thinned, narrowed, outlined), slab (emboldened) or
 // gothic (emboldened, the base for the hand-drawn blackletter). `make`
 // transforms codes 33-175 and 224-254; codes 0-32, 176-223 and 255 keep the system glyphs,
 // and `patch` refuses to change them, so box and block art looks the same in every font.
+// `accents` puts the font's own small letter under the system font's accent for each
+// accented small letter of codes 128-164, so hand-drawn letters carry over to them.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -68,6 +72,51 @@ int Patch(const std::string& fontPath, const std::string& gridPath) {
   return 0;
 }
 
+// The accented small letters of code page 437 and their base letters. 'i' stands for the
+// dotless stem of the font's i.
+struct Accented {
+  int code;
+  char base;
+};
+constexpr Accented kAccented[] = {
+    {129, 'u'}, {130, 'e'}, {131, 'a'}, {132, 'a'}, {133, 'a'}, {134, 'a'}, {135, 'c'}, {136, 'e'},
+    {137, 'e'}, {138, 'e'}, {139, 'i'}, {140, 'i'}, {141, 'i'}, {147, 'o'}, {148, 'o'}, {149, 'o'},
+    {150, 'u'}, {151, 'u'}, {152, 'y'}, {160, 'a'}, {161, 'i'}, {162, 'o'}, {163, 'u'}, {164, 'n'},
+};
+constexpr int kSystemXHeightTop = 5;  // first scan line of the system font's small letters
+constexpr int kBaseline = 12;         // first scan line below the baseline
+
+int FirstInkRow(const bdf::Glyph& glyph) {
+  for (int r = 0; r < bdf::kHeight; ++r)
+    if (glyph[static_cast<std::size_t>(r)] != 0) return r;
+  return bdf::kHeight;
+}
+
+// Each accented letter: the font's base letter from its x-height down, the system accent
+// above it (raised when the font's letters are taller), and for the cedilla the system's
+// marks below the baseline.
+int Accents(const std::string& fontPath, const std::string& systemPath) {
+  bdf::Font font = bdf::Read(fontPath);
+  const bdf::Font system = bdf::Read(systemPath);
+  const int xTop = FirstInkRow(font.glyphs['x']);
+  const int raise = std::max(0, kSystemXHeightTop - xTop);
+  for (const Accented& a : kAccented) {
+    const bdf::Glyph& base = font.glyphs[static_cast<std::size_t>(a.base)];
+    const bdf::Glyph& marked = system.glyphs[static_cast<std::size_t>(a.code)];
+    bdf::Glyph glyph{};
+    for (int r = xTop; r < bdf::kHeight; ++r)
+      glyph[static_cast<std::size_t>(r)] = base[static_cast<std::size_t>(r)];
+    for (int r = raise; r < kSystemXHeightTop; ++r)
+      glyph[static_cast<std::size_t>(r - raise)] |= marked[static_cast<std::size_t>(r)];
+    if (a.base == 'c')
+      for (int r = kBaseline; r < bdf::kHeight; ++r)
+        glyph[static_cast<std::size_t>(r)] |= marked[static_cast<std::size_t>(r)];
+    font.glyphs[static_cast<std::size_t>(a.code)] = glyph;
+  }
+  bdf::Write(fontPath, font, "");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +124,7 @@ int main(int argc, char** argv) {
   try {
     if (command == "make" && argc == 5) return Make(argv[2], argv[3], argv[4]);
     if (command == "patch" && argc == 4) return Patch(argv[2], argv[3]);
+    if (command == "accents" && argc == 4) return Accents(argv[2], argv[3]);
     if (command == "dump" && (argc == 4 || argc == 5)) {
       const int first = std::stoi(argv[3]);
       const int last = argc == 5 ? std::stoi(argv[4]) : first;
@@ -89,6 +139,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: fontgen make STYLE SYSTEM.bdf OUT.bdf\n"
                "       fontgen dump FONT.bdf FIRST [LAST]\n"
-               "       fontgen patch FONT.bdf GRIDS.txt\n");
+               "       fontgen patch FONT.bdf GRIDS.txt\n"
+               "       fontgen accents FONT.bdf SYSTEM.bdf\n");
   return 2;
 }
