@@ -1,0 +1,91 @@
+#include "host/window/picture_layout.h"
+
+#include <algorithm>
+
+#include "host/render/frame_renderer.h"
+
+namespace window {
+
+namespace {
+
+constexpr int kW = render::kFrameWidth;
+constexpr int kH = render::kFrameHeight;
+
+int CeilDiv(int a, int b) {
+  return (a + b - 1) / b;
+}
+
+// The largest rectangle of shape shapeW:shapeH that fits, centred.
+Placement Fit(Size output, int shapeW, int shapeH) {
+  Placement p;
+  if (static_cast<long>(output.width) * shapeH <= static_cast<long>(output.height) * shapeW) {
+    p.width = output.width;
+    p.height = static_cast<int>((static_cast<long>(output.width) * shapeH + shapeW / 2) / shapeW);
+  } else {
+    p.height = output.height;
+    p.width = static_cast<int>((static_cast<long>(output.height) * shapeW + shapeH / 2) / shapeH);
+  }
+  p.x = (output.width - p.width) / 2;
+  p.y = (output.height - p.height) / 2;
+  return p;
+}
+
+void MakeSharp(Placement& p) {
+  if (p.width % kW == 0 && p.height % kH == 0) {
+    p.prescaleX = p.width / kW;  // whole multiples: nearest neighbour alone is exact
+    p.prescaleY = p.height / kH;
+    p.smooth = false;
+    return;
+  }
+  p.prescaleX = std::max(1, CeilDiv(p.width, kW));
+  p.prescaleY = std::max(1, CeilDiv(p.height, kH));
+  p.smooth = true;
+}
+
+}  // namespace
+
+Placement PlacePicture(host::Scaling scaling, Size output) {
+  output.width = std::max(output.width, 1);
+  output.height = std::max(output.height, 1);
+  Placement p;
+  switch (scaling) {
+    case host::Scaling::Integer: {
+      const int n = std::min(output.width / kW, output.height / kH);
+      if (n < 1) {  // smaller than one frame: fit square pixels as well as it goes
+        p = Fit(output, kW, kH);
+        MakeSharp(p);
+        return p;
+      }
+      p.width = kW * n;
+      p.height = kH * n;
+      p.x = (output.width - p.width) / 2;
+      p.y = (output.height - p.height) / 2;
+      p.prescaleX = p.prescaleY = n;
+      return p;
+    }
+    case host::Scaling::Stretch:
+      p.width = output.width;
+      p.height = output.height;
+      MakeSharp(p);
+      return p;
+    case host::Scaling::SharpBilinear:
+      break;
+  }
+  p = Fit(output, 4, 3);
+  MakeSharp(p);
+  return p;
+}
+
+Size StartingSize(host::Scaling scaling, int scale, Size room) {
+  const bool square = scaling == host::Scaling::Integer;
+  const int shapeH = square ? kH : kW * 3 / 4;  // 400 or 540 per 720 of width
+  if (scale > 0) return {kW * scale, shapeH * scale};
+  if (square) {
+    const int n = std::max(1, std::min(room.width / kW, room.height / kH));
+    return {kW * n, kH * n};
+  }
+  const Placement fit = Fit({std::max(room.width, kW), std::max(room.height, shapeH)}, 4, 3);
+  return {fit.width, fit.height};
+}
+
+}  // namespace window

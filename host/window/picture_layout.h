@@ -1,0 +1,37 @@
+// Where the 720x400 picture goes in the window, and how big the window starts. All sizes are
+// in real (device) pixels, so high-density displays get the picture at their full resolution.
+//
+// Shapes: a VGA monitor showed the 720x400 mode over its whole 4:3 tube, so sharp and stretch
+// scaling keep that shape (pixels 1.35 times taller than wide); integer scaling shows square
+// pixels at whole multiples (720x400 at scale 1: a pixel-for-pixel copy of the frame).
+#pragma once
+
+#include "host/options.h"
+
+namespace window {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct Placement {
+  int x = 0, y = 0, width = 0, height = 0;  // the picture's rectangle in the output; the rest
+                                            // of the output is black border
+  // Sharp scaling: the frame is first enlarged by these whole factors (nearest neighbour),
+  // then brought to the rectangle with bilinear filtering, which blends at most one output
+  // pixel at each edge between two frame pixels. 1 and 1 with `smooth` false: drawn directly.
+  int prescaleX = 1, prescaleY = 1;
+  bool smooth = false;
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+// The picture's place in an output of `output` pixels.
+Placement PlacePicture(host::Scaling scaling, Size output);
+
+// The window's starting size: `scale` (1-8) times 720 wide, in the mode's shape, or for
+// scale 0 the largest such size that fits `room` (the usable screen less the decoration).
+Size StartingSize(host::Scaling scaling, int scale, Size room);
+
+}  // namespace window

@@ -1,0 +1,34 @@
+#include "host/window/probe.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/render/frame_renderer.h"
+
+namespace window {
+
+Probe::Probe() {
+  if (const char* dir = std::getenv("KORVAN_WINDOW_PROBE"); dir != nullptr) directory_ = dir;
+  const char* report = std::getenv("KORVAN_REPORT_FIRST_FRAME");
+  reportFirstFrame_ = report != nullptr && *report != '\0';
+}
+
+bool Probe::DumpFrame(const std::uint32_t* pixels) {
+  const std::string name = directory_ + "/frame-" + std::to_string(++dumps_) + ".png";
+  const std::string partial = name + ".part";
+  if (!render::WritePng(partial, pixels, render::kFrameWidth, render::kFrameHeight)) return false;
+  return std::rename(partial.c_str(), name.c_str()) == 0;
+}
+
+void Probe::FramePresented() {
+  if (presented_) return;
+  presented_ = true;
+  if (!reportFirstFrame_) return;
+  using namespace std::chrono;
+  const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+  std::fprintf(stderr, "korvan: first frame at %lld.%06lld\n", static_cast<long long>(us / 1000000),
+               static_cast<long long>(us % 1000000));
+}
+
+}  // namespace window

@@ -1,0 +1,35 @@
+// Hooks for tests and benchmarks, switched on by environment variables:
+//
+//   KORVAN_WINDOW_PROBE=DIR    F12 writes the frame now shown in the window to DIR/frame-N.png
+//                              (N = 1, 2, ...) and freezes the window on it until the next F12,
+//                              so a screenshot can be taken and compared; when the program
+//                              ends, the window stays open on its last picture until closed.
+//   KORVAN_REPORT_FIRST_FRAME  when the first frame is presented, standard error gets
+//                              "korvan: first frame at S.UUUUUU" (wall-clock seconds).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace window {
+
+class Probe {
+ public:
+  Probe();  // reads the environment
+
+  bool dumpsFrames() const { return !directory_.empty(); }
+  bool holdsAfterEnd() const { return !directory_.empty(); }
+  // Writes the frame (720x400, 0x00RRGGBB) as the next frame-N.png; complete files only
+  // appear under their name. Returns false on failure.
+  bool DumpFrame(const std::uint32_t* pixels);
+  // Call after every presented frame; reports the first one when asked to.
+  void FramePresented();
+
+ private:
+  std::string directory_;
+  bool reportFirstFrame_ = false;
+  bool presented_ = false;
+  int dumps_ = 0;
+};
+
+}  // namespace window

@@ -1,0 +1,254 @@
+#include "host/window/window_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/runtime.h"
+#include "platform/vga.h"
+
+namespace window {
+
+namespace {
+
+constexpr std::int64_t kNever = Typematic::kNever;
+constexpr std::uint16_t kLockModifiers = KMOD_NUM | KMOD_CAPS | KMOD_SCROLL;
+
+pc::RealClock& RealClockOf(pc::Machine& machine) {
+  return dynamic_cast<pc::RealClock&>(machine.clock());
+}
+
+// The first frame after `frame` that is a multiple of `period`.
+std::int64_t NextMultiple(std::int64_t frame, std::int64_t period) {
+  return (frame / period + 1) * period;
+}
+
+}  // namespace
+
+WindowHost::WindowHost(pc::Machine& machine, WindowDisplay& display, Probe& probe)
+    : machine_(machine),
+      clock_(RealClockOf(machine)),
+      display_(display),
+      probe_(probe),
+      pixels_(render::kFrameWidth * render::kFrameHeight, 0) {
+  SDL_StartTextInput();
+}
+
+std::int64_t WindowHost::DisplayTime() const {
+  // Program time, except while the program sleeps past it waiting for a key.
+  return std::max(machine_.Now(), clock_.Wall());
+}
+
+void WindowHost::Turn(pc::Machine& machine, pc::PollKind kind) {
+  lastKind_ = kind;
+  const std::int64_t now = machine.Now();
+  if (now < nextPump_) return;
+  nextPump_ = now + kPumpMicroseconds;
+  Pump();
+}
+
+void WindowHost::SleepUntil(std::int64_t wallMicroseconds) {
+  keyArrived_ = false;
+  for (;;) {
+    Pump();
+    if (keyArrived_) return;
+    // A program waiting for a key has nothing to do until one comes: it may sleep past
+    // its time (the clock catches up when it resumes).
+    const bool waitingForKey = lastKind_ == pc::PollKind::KeyWait && machine_.QueuedKeys() == 0 &&
+                               machine_.BufferedKeys() == 0;
+    const std::int64_t wall = clock_.Wall();
+    if (!waitingForKey && wall >= wallMicroseconds) return;
+    std::int64_t wake = std::min(NextPictureChange(), typematic_.NextRepeat());
+    if (!waitingForKey) wake = std::min(wake, wallMicroseconds);
+    int timeoutMs = -1;
+    if (wake != kNever)
+      timeoutMs =
+          static_cast<int>(std::clamp<std::int64_t>((wake - wall + 999) / 1000, 0, 1'000'000));
+    if (timeoutMs == 0) continue;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) HandleEvent(event);
+    ThrowIfClosed();
+  }
+}
+
+void WindowHost::PresentNow() {
+  shownFrame_ = pc::VideoTiming::FrameAt(DisplayTime());
+  Present(DisplayTime());
+}
+
+void WindowHost::HoldUntilClosed() {
+  while (!closeRequested_) {
+    PresentIfDue();
+    const std::int64_t wake = NextPictureChange();
+    const int timeoutMs = wake == kNever ? -1
+                                         : static_cast<int>(std::clamp<std::int64_t>(
+                                               (wake - clock_.Wall() + 999) / 1000, 1, 1'000'000));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) HandleEvent(event);
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  }
+}
+
+void WindowHost::ThrowIfClosed() const {
+  // Closing the window switches the PC off; the program's last words still reach the terminal.
+  if (closeRequested_) throw pc::HostStop{0, "", true};
+}
+
+void WindowHost::Pump() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  ThrowIfClosed();
+  RepeatHeldKey();
+  PresentIfDue();
+}
+
+void WindowHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closeRequested_ = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          display_.Redraw();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Keys released elsewhere never reach us: let go of everything held.
+          typematic_.ReleaseAll();
+          pendingText_.reset();
+          SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() & kLockModifiers));
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      display_.RebuildTextures();
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      typematic_.Release(event.key.keysym.scancode);
+      break;
+    case SDL_TEXTINPUT:
+      HandleText(event.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  lastKeyWasRepeat_ = key.repeat != 0;
+  if (lastKeyWasRepeat_) return;  // the typematic repeat is our own
+  pendingText_.reset();
+  if (probe_.dumpsFrames() && key.keysym.scancode == SDL_SCANCODE_F12) {
+    if (!frozen_) probe_.DumpFrame(pixels_.data());
+    frozen_ = !frozen_;
+    return;
+  }
+  const KeyPress press{key.keysym.scancode, key.keysym.sym, key.keysym.mod};
+  const KeyMapping mapping = MapKeyPress(press);
+  switch (mapping.action) {
+    case KeyAction::None:
+      break;
+    case KeyAction::Stroke:
+      Queue(mapping.stroke);
+      typematic_.Press(press.scancode, mapping.stroke, clock_.Wall());
+      break;
+    case KeyAction::Text:
+      pendingText_ = PendingText{press};
+      break;
+    case KeyAction::TextOrAlt:
+      pendingText_ = PendingText{press, true, mapping.stroke};
+      break;
+    case KeyAction::ToggleFullscreen:
+      display_.ToggleFullscreen();
+      break;
+  }
+}
+
+void WindowHost::HandleText(const char* text) {
+  if (lastKeyWasRepeat_) return;
+  const std::string_view utf8(text);
+  if (pendingText_) {
+    const PendingText pending = *pendingText_;
+    pendingText_.reset();
+    std::optional<pc::KeyStroke> stroke;
+    if (pending.orAlt && TextIsPlainKey(utf8, pending.press)) {
+      stroke = pending.altStroke;
+    } else {
+      stroke = StrokeForText(utf8, pending.press.scancode);
+    }
+    if (stroke) {
+      Queue(*stroke);
+      typematic_.Press(pending.press.scancode, *stroke, clock_.Wall());
+    }
+    return;
+  }
+  // Text with no key of its own (an input method): each character once.
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t start = pos;
+    NextUtf8(utf8, pos);
+    if (const auto stroke = StrokeForText(utf8.substr(start, pos - start), SDL_SCANCODE_UNKNOWN))
+      Queue(*stroke);
+  }
+}
+
+void WindowHost::Queue(const pc::KeyStroke& stroke) {
+  machine_.QueueKey(stroke);
+  keyArrived_ = true;
+}
+
+void WindowHost::RepeatHeldKey() {
+  const std::optional<pc::KeyStroke> stroke = typematic_.Take(clock_.Wall());
+  // A repeat waits for the program to take the previous key, so letting go of a key never
+  // leaves a backlog of repeats behind.
+  if (stroke && machine_.QueuedKeys() == 0 && machine_.BufferedKeys() == 0) Queue(*stroke);
+}
+
+void WindowHost::PresentIfDue() {
+  const std::int64_t time = DisplayTime();
+  const std::int64_t frame = pc::VideoTiming::FrameAt(time);
+  if (frame == shownFrame_) return;
+  shownFrame_ = frame;
+  if (!frozen_) Present(time);
+}
+
+void WindowHost::Present(std::int64_t time) {
+  const pc::VgaAdapter& vga = machine_.vga();
+  if (!renderer_.Render(vga, time, pixels_.data())) return;
+  display_.Show(pixels_.data());
+  probe_.FramePresented();
+  if (shownChanges_ != vga.changes() || shownFrame_ < 0) {
+    shownChanges_ = vga.changes();
+    const pc::CrtController& crtc = vga.crtc();
+    cursorBlinks_ = crtc.CursorVisible() && crtc.CursorCell() < 2000 &&
+                    crtc.CursorStart() <= crtc.CursorEnd() && crtc.CursorStart() < 16;
+    textBlinks_ = false;
+    if (vga.attributes().blinkEnabled)
+      for (int cell = 0; cell < 2000 && !textBlinks_; ++cell)
+        textBlinks_ = (vga.CellAttr(cell) & 0x80) != 0;
+  }
+}
+
+std::int64_t WindowHost::NextPictureChange() const {
+  using pc::VideoTiming;
+  const std::int64_t frame = VideoTiming::FrameAt(DisplayTime());
+  std::int64_t next = kNever;
+  if (machine_.vga().changes() != shownChanges_) next = frame + 1;  // a change not yet shown
+  if (cursorBlinks_) next = std::min(next, NextMultiple(frame, VideoTiming::kCursorBlinkFrames));
+  if (textBlinks_) next = std::min(next, NextMultiple(frame, VideoTiming::kCharBlinkFrames));
+  return next == kNever ? kNever : VideoTiming::FrameStart(next);
+}
+
+}  // namespace window

@@ -1,0 +1,82 @@
+// The window front-end: takes the desktop's events at the program's poll points, turns keys
+// into BIOS strokes, and presents a frame whenever the emulated display starts a new frame
+// with a changed picture. While the program is ahead of the wall clock it sleeps on the
+// window's events; while it waits for a key it sleeps until a key, a blink phase or the
+// cursor blink changes the picture, so a still screen costs nothing.
+#pragma once
+
+#include <SDL2/SDL_events.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/render/frame_renderer.h"
+#include "host/window/key_mapping.h"
+#include "host/window/probe.h"
+#include "host/window/typematic.h"
+#include "host/window/window_display.h"
+#include "platform/frontend.h"
+#include "platform/machine.h"
+
+namespace window {
+
+class WindowHost final : public pc::Frontend {
+ public:
+  // Events are taken at most this often while the program runs (program time).
+  static constexpr std::int64_t kPumpMicroseconds = 1000;
+
+  // The machine must run on the real clock.
+  WindowHost(pc::Machine& machine, WindowDisplay& display, Probe& probe);
+
+  void Turn(pc::Machine& machine, pc::PollKind kind) override;
+  void SleepUntil(std::int64_t wallMicroseconds) override;
+
+  // Presents the machine's picture at once (the first frame, before the program runs).
+  void PresentNow();
+  // After the program ended, with Probe::holdsAfterEnd: shows the last picture until the
+  // window is closed.
+  void HoldUntilClosed();
+
+ private:
+  // A key press whose character is still to come as SDL_TEXTINPUT.
+  struct PendingText {
+    KeyPress press;
+    bool orAlt = false;  // KeyAction::TextOrAlt: `altStroke` if the text is the plain key
+    pc::KeyStroke altStroke{};
+  };
+
+  pc::Machine& machine_;
+  pc::RealClock& clock_;
+  WindowDisplay& display_;
+  Probe& probe_;
+  render::FrameRenderer renderer_;
+  std::vector<std::uint32_t> pixels_;  // the frame last shown
+  std::int64_t shownFrame_ = -1;       // the emulated frame of the last look at the picture
+  std::uint64_t shownChanges_ = 0;     // the adapter's change count when it was shown
+  bool cursorBlinks_ = false;          // the shown picture changes with the cursor blink
+  bool textBlinks_ = false;            // ... with the character blink
+  bool frozen_ = false;                // probe: the window holds a dumped frame
+  bool closeRequested_ = false;
+  bool keyArrived_ = false;
+  pc::PollKind lastKind_ = pc::PollKind::Delay;
+  std::int64_t nextPump_ = 0;
+  std::optional<PendingText> pendingText_;
+  bool lastKeyWasRepeat_ = false;
+  Typematic typematic_;
+
+  std::int64_t DisplayTime() const;
+  void Pump();
+  void HandleEvent(const SDL_Event& event);
+  void HandleKeyDown(const SDL_KeyboardEvent& key);
+  void HandleText(const char* text);
+  void Queue(const pc::KeyStroke& stroke);
+  void RepeatHeldKey();
+  void PresentIfDue();
+  void Present(std::int64_t time);
+  // Wall time at which the picture next changes by itself; kNever for a still picture.
+  std::int64_t NextPictureChange() const;
+  void ThrowIfClosed() const;
+};
+
+}  // namespace window
