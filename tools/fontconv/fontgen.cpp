@@ -72,19 +72,21 @@ int Patch(const std::string& fontPath, const std::string& gridPath) {
   return 0;
 }
 
-// The accented small letters of code page 437 and their base letters. 'i' stands for the
-// dotless stem of the font's i.
+// The accented letters of code page 437 and their base letters. For 'i' only the font's
+// dotless stem is used.
 struct Accented {
   int code;
   char base;
 };
 constexpr Accented kAccented[] = {
-    {129, 'u'}, {130, 'e'}, {131, 'a'}, {132, 'a'}, {133, 'a'}, {134, 'a'}, {135, 'c'}, {136, 'e'},
-    {137, 'e'}, {138, 'e'}, {139, 'i'}, {140, 'i'}, {141, 'i'}, {147, 'o'}, {148, 'o'}, {149, 'o'},
-    {150, 'u'}, {151, 'u'}, {152, 'y'}, {160, 'a'}, {161, 'i'}, {162, 'o'}, {163, 'u'}, {164, 'n'},
+    {128, 'C'}, {129, 'u'}, {130, 'e'}, {131, 'a'}, {132, 'a'}, {133, 'a'}, {134, 'a'}, {135, 'c'},
+    {136, 'e'}, {137, 'e'}, {138, 'e'}, {139, 'i'}, {140, 'i'}, {141, 'i'}, {142, 'A'}, {143, 'A'},
+    {144, 'E'}, {147, 'o'}, {148, 'o'}, {149, 'o'}, {150, 'u'}, {151, 'u'}, {152, 'y'}, {153, 'O'},
+    {154, 'U'}, {160, 'a'}, {161, 'i'}, {162, 'o'}, {163, 'u'}, {164, 'n'}, {165, 'N'},
 };
-constexpr int kSystemXHeightTop = 5;  // first scan line of the system font's small letters
-constexpr int kBaseline = 12;         // first scan line below the baseline
+constexpr int kSystemXHeightTop = 5;    // first scan line of the system font's small letters
+constexpr int kAccentedCapitalTop = 3;  // accented capitals start here, below the accent
+constexpr int kBaseline = 12;           // first scan line below the baseline
 
 int FirstInkRow(const bdf::Glyph& glyph) {
   for (int r = 0; r < bdf::kHeight; ++r)
@@ -92,9 +94,25 @@ int FirstInkRow(const bdf::Glyph& glyph) {
   return bdf::kHeight;
 }
 
-// Each accented letter: the font's base letter from its x-height down, the system accent
-// above it (raised when the font's letters are taller), and for the cedilla the system's
-// marks below the baseline.
+// Moves the top of a capital down to `top` by dropping scan lines that repeat the line
+// below them (the middle of stems), lowest first, so the letter keeps its baseline.
+bdf::Glyph Shorten(const bdf::Glyph& capital, int top) {
+  bdf::Glyph glyph = capital;
+  for (int drops = top - FirstInkRow(glyph); drops > 0; --drops) {
+    int repeat = -1;
+    for (int r = kBaseline - 2; r > FirstInkRow(glyph) && repeat < 0; --r)
+      if (glyph[static_cast<std::size_t>(r)] == glyph[static_cast<std::size_t>(r - 1)]) repeat = r;
+    if (repeat < 0) repeat = (FirstInkRow(glyph) + kBaseline) / 2;
+    for (int r = repeat; r > 0; --r)
+      glyph[static_cast<std::size_t>(r)] = glyph[static_cast<std::size_t>(r - 1)];
+    glyph[0] = 0;
+  }
+  return glyph;
+}
+
+// Each accented letter: the font's own base letter under the system font's accent. Small
+// letters keep their x-height and the accent is raised when the font's letters are taller;
+// capitals are shortened to make room for it; cedillas come from below the system baseline.
 int Accents(const std::string& fontPath, const std::string& systemPath) {
   bdf::Font font = bdf::Read(fontPath);
   const bdf::Font system = bdf::Read(systemPath);
@@ -103,14 +121,26 @@ int Accents(const std::string& fontPath, const std::string& systemPath) {
   for (const Accented& a : kAccented) {
     const bdf::Glyph& base = font.glyphs[static_cast<std::size_t>(a.base)];
     const bdf::Glyph& marked = system.glyphs[static_cast<std::size_t>(a.code)];
+    const bool capital = a.base >= 'A' && a.base <= 'Z';
+    const bool cedilla = a.base == 'c' || a.base == 'C';
     bdf::Glyph glyph{};
-    for (int r = xTop; r < bdf::kHeight; ++r)
-      glyph[static_cast<std::size_t>(r)] = base[static_cast<std::size_t>(r)];
-    for (int r = raise; r < kSystemXHeightTop; ++r)
-      glyph[static_cast<std::size_t>(r - raise)] |= marked[static_cast<std::size_t>(r)];
-    if (a.base == 'c')
-      for (int r = kBaseline; r < bdf::kHeight; ++r)
+    if (cedilla) {
+      // The letter as it is, the system cedilla below it (one line lower for letters that
+      // reach down to the baseline row).
+      const int shift = base[static_cast<std::size_t>(kBaseline)] != 0 ? 1 : 0;
+      glyph = base;
+      for (int r = kBaseline; r + shift < bdf::kHeight; ++r)
+        glyph[static_cast<std::size_t>(r + shift)] |= marked[static_cast<std::size_t>(r)];
+    } else if (capital) {
+      glyph = Shorten(base, kAccentedCapitalTop);
+      for (int r = 0; r < kAccentedCapitalTop; ++r)
         glyph[static_cast<std::size_t>(r)] |= marked[static_cast<std::size_t>(r)];
+    } else {
+      for (int r = xTop; r < bdf::kHeight; ++r)
+        glyph[static_cast<std::size_t>(r)] = base[static_cast<std::size_t>(r)];
+      for (int r = raise; r < kSystemXHeightTop; ++r)
+        glyph[static_cast<std::size_t>(r - raise)] |= marked[static_cast<std::size_t>(r)];
+    }
     font.glyphs[static_cast<std::size_t>(a.code)] = glyph;
   }
   bdf::Write(fontPath, font, "");
