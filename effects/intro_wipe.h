@@ -6,5 +6,6 @@
 #include "platform/types.h"
 
 // 80 steps in, one key read (its first code only; the code is not used), 80 steps out. Each
-// step lasts at least one display frame. On return the text buffer is exactly as on entry.
+// step is held until the next vertical retrace has ended, so every step is on screen for one
+// display frame. On return the text buffer is exactly as on entry.
 void IntroWipe(const ScreenImage& image);
