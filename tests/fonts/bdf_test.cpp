@@ -47,7 +47,9 @@ class BdfReadTest : public ::testing::Test {
            valid_.substr(to);
   }
 
-  std::string path_ = ::testing::TempDir() + "bdf_read_test.bdf";
+  // One file per test: ctest runs the tests of this fixture in parallel processes.
+  std::string path_ = ::testing::TempDir() + "bdf_read_test_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bdf";
   std::string valid_;
 };
 
