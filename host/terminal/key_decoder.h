@@ -1,0 +1,58 @@
+// Turns the bytes a terminal sends into BIOS key strokes and the terminal's answers to our
+// queries. A pure unit: bytes and times in, events out, no I/O.
+//
+// Understood: printable ASCII and UTF-8 (as its code page 437 character), control codes
+// (Enter, Tab, Backspace, Ctrl+letter, Ctrl+C as code 3, Ctrl+\ as Ctrl-Break), ESC + key as
+// Alt+key, the cursor and editing keys and F1-F10 in the xterm, VT220, rxvt, VTE, tmux and
+// Linux console encodings (CSI, SS3, CSI [ A-E), and the kitty keyboard protocol's CSI u
+// form. A lone ESC becomes Esc once `escapeWait` passes without a following byte.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/keystroke.h"
+
+namespace terminal {
+
+struct InputEvent {
+  enum class Kind {
+    Key,               // `key` was pressed
+    KittyFlags,        // answer to CSI ? u: the terminal speaks the kitty protocol
+    SyncOutputMode,    // answer to DECRQM 2026: `value` is the mode's state (0 = unknown mode)
+    DeviceAttributes,  // answer to DA1: every earlier query has been answered or ignored
+  };
+  Kind kind = Kind::Key;
+  pc::KeyStroke key;
+  int value = 0;
+  friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+class KeyDecoder {
+ public:
+  // Times are microseconds on any steady scale.
+  explicit KeyDecoder(std::int64_t escapeWaitMicroseconds) : escapeWait_(escapeWaitMicroseconds) {}
+
+  // Bytes read at time `now`. A pending ESC older than the wait is settled first.
+  void Feed(std::string_view bytes, std::int64_t now, std::vector<InputEvent>& out);
+  // When an unfinished sequence must be settled (Expire), if one is pending.
+  std::optional<std::int64_t> Deadline() const;
+  // Settles what is pending if its deadline has passed: a lone ESC is Esc, ESC O is Alt+O,
+  // a cut-off sequence is Esc followed by its bytes as keys.
+  void Expire(std::int64_t now, std::vector<InputEvent>& out);
+
+ private:
+  std::int64_t escapeWait_;
+  std::vector<unsigned char> pending_;  // an unfinished ESC sequence or UTF-8 character
+  std::int64_t pendingSince_ = 0;
+
+  // Decodes from the start of pending_; returns false when more bytes are needed.
+  bool DecodeOne(std::vector<InputEvent>& out, bool final);
+  std::size_t DecodeEscape(std::vector<InputEvent>& out, bool final);
+  std::size_t DecodeCsi(std::vector<InputEvent>& out, bool final);
+  void Flush(std::vector<InputEvent>& out);
+};
+
+}  // namespace terminal

@@ -1,0 +1,75 @@
+#include "host/terminal/picture.h"
+
+#include <algorithm>
+
+#include "host/terminal/block_glyphs.h"
+#include "platform/cp437.h"
+#include "platform/rom_font.h"
+
+namespace terminal {
+
+namespace {
+
+std::uint32_t DacColour(const pc::VgaAdapter& vga, int colour) {
+  const pc::Dac::Entry& e = vga.dac().entries[vga.attributes().DacIndex(colour)];
+  return (std::uint32_t{pc::DacTo8Bit(e[0])} << 16) | (std::uint32_t{pc::DacTo8Bit(e[1])} << 8) |
+         pc::DacTo8Bit(e[2]);
+}
+
+bool IsBlank(char32_t c) {
+  return c == U' ' || c == U'\u00A0';
+}
+
+}  // namespace
+
+bool IsRedrawnCode(int code) {
+  return code == 198 || code == 199 || (code >= 211 && code <= 218);
+}
+
+GlyphChooser::GlyphChooser() {
+  for (int code = 0; code < 256; ++code)
+    characters_[static_cast<std::size_t>(code)] = Cp437ToUnicode(static_cast<std::uint8_t>(code));
+}
+
+void GlyphChooser::Update(const pc::VgaAdapter& vga) {
+  for (int code = 0; code < 256; ++code) {
+    if (!IsRedrawnCode(code)) continue;
+    const std::uint8_t* rows = vga.GlyphRows(code);
+    const std::uint8_t* rom = &RomFont[static_cast<std::size_t>(code) * 16];
+    characters_[static_cast<std::size_t>(code)] =
+        std::equal(rows, rows + 16, rom) ? Cp437ToUnicode(static_cast<std::uint8_t>(code))
+                                         : ClosestBlockCharacter(rows);
+  }
+}
+
+void BuildPicture(const pc::VgaAdapter& vga, const GlyphChooser& glyphs, std::int64_t frame,
+                  Picture& picture) {
+  std::array<std::uint32_t, 16> colours{};
+  for (int c = 0; c < 16; ++c) colours[static_cast<std::size_t>(c)] = DacColour(vga, c);
+  const bool blinkEnabled = vga.attributes().blinkEnabled;
+  const bool blinkOn = pc::VideoTiming::CharBlinkOn(frame);
+  picture.anyBlinking = false;
+  for (int cell = 0; cell < kCells; ++cell) {
+    const std::uint8_t attr = vga.CellAttr(cell);
+    char32_t glyph = glyphs.Character(vga.CellChar(cell));
+    int background = attr >> 4;
+    if (blinkEnabled) {
+      background &= 7;
+      if ((attr & 0x80) != 0) {
+        picture.anyBlinking = true;
+        if (!blinkOn) glyph = U' ';
+      }
+    }
+    TermCell& out = picture.cells[static_cast<std::size_t>(cell)];
+    out.glyph = glyph;
+    out.bg = colours[static_cast<std::size_t>(background)];
+    out.fg = IsBlank(glyph) ? kAnyColour : colours[attr & 15u];
+  }
+  const pc::CrtController& crtc = vga.crtc();
+  picture.cursorCell = crtc.CursorCell();
+  picture.cursorVisible = crtc.CursorVisible() && crtc.CursorStart() <= crtc.CursorEnd() &&
+                          picture.cursorCell >= 0 && picture.cursorCell < kCells;
+  picture.cursorBlock = crtc.CursorEnd() - crtc.CursorStart() >= 7;
+}
+
+}  // namespace terminal

@@ -1,0 +1,84 @@
+// The terminal front-end: shows the adapter's screen in the terminal at most once per
+// emulated frame and only when it changed, feeds typed keys to the machine, waits for input
+// instead of spinning while program time runs ahead, and keeps the picture centred as the
+// terminal is resized (asking for more room while it is smaller than 80x25).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/terminal/colours.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/picture.h"
+#include "host/terminal/screen_encoder.h"
+#include "host/terminal/terminal_session.h"
+#include "platform/frontend.h"
+#include "platform/machine.h"
+
+namespace terminal {
+
+struct FrontendSettings {
+  std::int64_t escapeWaitMicroseconds = 25'000;
+  ColourMode colours = ColourMode::Palette256;
+  bool queries = true;       // ask for the kitty keyboard protocol and synchronized output
+  bool cursorShapes = true;  // DECSCUSR is understood
+};
+
+// From TERM and COLORTERM and the --esc-wait option.
+FrontendSettings SettingsFromEnvironment(int escapeWaitMs);
+
+class TerminalFrontend final : public pc::Frontend {
+ public:
+  // The machine must run in real time.
+  TerminalFrontend(pc::Machine& machine, TerminalSession& session,
+                   const FrontendSettings& settings);
+
+  // Asks the terminal what it supports and waits until it is large enough. Throws HostStop
+  // on a stop signal.
+  void Start();
+
+  // Before the terminal is given back: waits briefly for answers to the queries still on
+  // their way, so that they do not end up typed into the user's shell.
+  void Finish();
+
+  void Turn(pc::Machine& machine, pc::PollKind kind) override;
+  void SleepUntil(std::int64_t wallMicroseconds) override;
+
+ private:
+  static constexpr std::int64_t kServiceInterval = 1000;  // us of program time between looks
+
+  pc::Machine& machine_;
+  const pc::RealClock* clock_;
+  TerminalSession& session_;
+  FrontendSettings settings_;
+  KeyDecoder decoder_;
+  ScreenEncoder encoder_;
+  GlyphChooser glyphs_;
+  Picture picture_;
+  std::string output_;
+  std::vector<InputEvent> events_;
+  std::int64_t nextService_ = 0;
+  std::int64_t lastFrame_ = -1;
+  std::uint64_t lastChanges_ = 0;
+  bool lastBlinkOn_ = true;
+  bool redraw_ = true;
+  bool kittyKeys_ = false;
+  bool answersPending_ = false;  // queries sent, their closing answer not yet seen
+  bool dropKeys_ = false;        // while the terminal is too small: keys typed blind are dropped
+
+  std::int64_t Wall() const { return clock_->Wall(); }
+  // Signals, input and a frame if one is due.
+  void Service();
+  void CheckSignals();
+  void ReadInput();
+  void HandleEvents();
+  void PresentIfDue(std::int64_t wall);
+  // When the next frame, blink phase or key deadline falls due.
+  std::int64_t NextWake() const;
+  void Relayout();
+  void WaitForRoom();
+  void ShowRoomMessage(TerminalSize size);
+};
+
+}  // namespace terminal
