@@ -1,0 +1,210 @@
+#include "e2e_support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "host/headless/headless_host.h"
+#include "host/headless/run_headless.h"
+#include "host/options.h"
+#include "host/program_runner.h"
+#include "platform/machine.h"
+
+namespace e2e {
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::uint8_t HexByte(const std::string& hex, std::size_t at) {
+  return static_cast<std::uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16));
+}
+
+template <std::size_t N>
+void FillFromHex(std::array<std::uint8_t, N>& out, const std::string& hex) {
+  if (hex.size() != 2 * N) throw std::runtime_error("dump: hex field of wrong length");
+  for (std::size_t i = 0; i < N; ++i) out[i] = HexByte(hex, 2 * i);
+}
+
+Dump ParseDump(const std::string& json) {
+  const nlohmann::json j = nlohmann::json::parse(json);
+  Dump d;
+  d.timeMs = j.at("time_ms").get<double>();
+  d.ended = j.at("ended").get<bool>();
+  if (!j.at("exit_code").is_null()) d.exitCode = j.at("exit_code").get<int>();
+  d.text = j.at("text").get<std::vector<std::string>>();
+  FillFromHex(d.cells, j.at("cells").get<std::string>());
+  for (std::size_t i = 0; i < 256; ++i)
+    for (std::size_t c = 0; c < 3; ++c) d.dac[i][c] = j.at("dac").at(i).at(c).get<int>();
+  FillFromHex(d.font, j.at("font").get<std::string>());
+  const auto& cursor = j.at("cursor");
+  d.cursor.column = cursor.at("column").get<int>();
+  d.cursor.row = cursor.at("row").get<int>();
+  d.cursor.visible = cursor.at("visible").get<bool>();
+  d.cursor.start = cursor.at("start").get<int>();
+  d.cursor.end = cursor.at("end").get<int>();
+  for (const auto& entry : j.at("heap").at("in_use"))
+    d.heap[entry.at(0).get<std::size_t>()] = entry.at(1).get<std::size_t>();
+  d.fontNumber = j.at("font_number").get<int>();
+  d.lastKey = j.at("last_key").get<int>();
+  return d;
+}
+
+// Rewrites "dump NAME" (no directory) to a file in `directory`; returns the names in order.
+std::string PlaceDumps(const std::string& script, const std::filesystem::path& directory,
+                       std::vector<std::string>& names) {
+  std::istringstream in(script);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    if (line.rfind("dump ", 0) == 0 && line.find('/') == std::string::npos) {
+      const std::string name = line.substr(5);
+      names.push_back(name);
+      line = "dump " + (directory / (name + ".json")).string();
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The headless host with a test's hook, run after each turn once a chosen dump exists.
+class HookedHost final : public pc::Frontend {
+ public:
+  HookedHost(headless::ParsedScript script, std::filesystem::path trigger, std::function<void()> hook)
+      : inner_(std::move(script)), trigger_(std::move(trigger)), hook_(std::move(hook)) {}
+  void Turn(pc::Machine& machine, pc::PollKind kind) override {
+    inner_.Turn(machine, kind);
+    if (hook_ && std::filesystem::exists(trigger_)) {
+      hook_();
+      hook_ = nullptr;
+    }
+  }
+  std::int64_t NextDeadline() const override { return inner_.NextDeadline(); }
+  headless::HeadlessHost& inner() { return inner_; }
+
+ private:
+  headless::HeadlessHost inner_;
+  std::filesystem::path trigger_;
+  std::function<void()> hook_;
+};
+
+int RunHooked(const std::string& scriptText, const RunOptions& options, const std::filesystem::path& directory) {
+  headless::ParsedScript script = headless::ParseScript(scriptText);
+  if (!script.error.empty()) throw std::runtime_error("script: " + script.error);
+  pc::MachineSettings settings;
+  settings.dataDirectory = options.dataDirectory.string();
+  settings.virtualTime = true;
+  pc::Machine machine(settings);
+  pc::MachineScope scope(machine);
+  HookedHost frontend(std::move(script), directory / (options.hookAfterDump + ".json"), options.hook);
+  machine.SetFrontend(&frontend);
+  const host::Outcome outcome = host::RunMagazineOn(machine);
+  host::ReportOutcome(machine, outcome);
+  if (!outcome.programEnded) return outcome.exitCode;
+  if (!frontend.inner().Finish(machine, outcome.exitCode)) return 2;
+  return outcome.exitCode;
+}
+
+}  // namespace
+
+std::string Dump::Chars(int row, int first, int last) const {
+  std::string s;
+  for (int c = first; c <= last; ++c) s += static_cast<char>(Char(c, row));
+  return s;
+}
+
+std::string Dump::RowBytes(int row) const {
+  const auto* begin = cells.data() + CellOffset(1, row);
+  return std::string(reinterpret_cast<const char*>(begin), 160);
+}
+
+GlyphBitmap Dump::Glyph(int code) const {
+  GlyphBitmap g;
+  for (std::size_t line = 0; line < 16; ++line) g.lines[line] = font[static_cast<std::size_t>(code) * 16 + line];
+  return g;
+}
+
+const Dump& RunResult::operator[](const std::string& name) const {
+  const auto found = dumps.find(name);
+  if (found == dumps.end()) throw std::runtime_error("no dump named " + name);
+  return found->second;
+}
+
+std::filesystem::path ScratchDirectory() {
+  static std::atomic<int> counter{0};
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "run";
+  for (char& c : name)
+    if (c == '/') c = '_';
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("korvan-e2e-" + std::to_string(::getpid()) + "-" + name + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+RunResult Run(const std::string& script, const RunOptions& options) {
+  const auto dir = ScratchDirectory();
+  std::vector<std::string> names;
+  const std::string placed = PlaceDumps(script, dir, names);
+  const auto scriptFile = dir / "script.txt";
+  std::ofstream(scriptFile, std::ios::binary) << placed;
+
+  RunResult result;
+  ::testing::internal::CaptureStdout();
+  if (options.hook) {
+    result.exitCode = RunHooked(placed, options, dir);
+  } else {
+    host::HostOptions hostOptions;
+    hostOptions.frontend = host::FrontendKind::Headless;
+    hostOptions.script = scriptFile.string();
+    hostOptions.dataDirectory = options.dataDirectory.string();
+    result.exitCode = headless::RunHeadless(hostOptions);
+  }
+  result.output = ::testing::internal::GetCapturedStdout();
+  for (const std::string& name : names) {
+    const auto file = dir / (name + ".json");
+    if (std::filesystem::exists(file)) result.dumps[name] = ParseDump(ReadWhole(file));
+  }
+  std::filesystem::remove_all(dir);
+  return result;
+}
+
+std::vector<PackArticle> ReadPack(const std::filesystem::path& file) {
+  const std::string bytes = ReadWhole(file);
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == 26) break;
+    if (c == '\r') {
+      lines.push_back(line);
+      line.clear();
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+
+  std::vector<PackArticle> articles;
+  for (std::size_t i = 0; i + 2 < lines.size();) {
+    PackArticle a{lines[i], lines[i + 1], lines[i + 2], {}};
+    i += 3;
+    while (i < lines.size() && lines[i] != "xxkorvanxx") a.lines.push_back(lines[i++].substr(0, 76));
+    ++i;
+    articles.push_back(std::move(a));
+  }
+  return articles;
+}
+
+}  // namespace e2e

@@ -1,0 +1,78 @@
+// Runs the magazine under the headless host with a script and reads back its state dumps.
+// A script line "dump NAME" (a bare name) writes NAME into the run's own directory; the
+// dumps come back parsed, by name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace e2e {
+
+struct Dump {
+  double timeMs = 0;
+  bool ended = false;
+  std::optional<int> exitCode;
+  std::vector<std::string> text;               // 25 rows, UTF-8
+  std::array<std::uint8_t, 4000> cells{};      // character, attribute, row-major
+  std::array<std::array<int, 3>, 256> dac{};
+  std::array<std::uint8_t, 4096> font{};       // 16 scan lines per code
+  struct {
+    int column = 0, row = 0;
+    bool visible = false;
+    int start = 0, end = 0;
+  } cursor;
+  std::map<std::size_t, std::size_t> heap;     // block size -> blocks in use
+  int fontNumber = 0;
+  int lastKey = 0;
+
+  std::uint8_t Char(int column, int row) const { return cells[static_cast<std::size_t>(CellOffset(column, row))]; }
+  std::uint8_t Attr(int column, int row) const {
+    return cells[static_cast<std::size_t>(CellOffset(column, row)) + 1];
+  }
+  int Colour(int column, int row) const { return Attr(column, row) & 15; }
+  // The character bytes of columns first-last of a row.
+  std::string Chars(int row, int first = 1, int last = 80) const;
+  GlyphBitmap Glyph(int code) const;
+  // The 160 bytes of one row, characters and attributes.
+  std::string RowBytes(int row) const;
+};
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // what the process printed on standard output
+  std::map<std::string, Dump> dumps;
+  const Dump& operator[](const std::string& name) const;
+};
+
+struct RunOptions {
+  std::filesystem::path dataDirectory = KORVAN_DATA_DIR;
+  // Called after every front-end turn once a dump of this name has been written; runs once.
+  std::string hookAfterDump;
+  std::function<void()> hook;
+};
+
+RunResult Run(const std::string& script, const RunOptions& options = {});
+
+// The keys from power-on to the main menu: close the font selector, dismiss both intros.
+inline constexpr std::string_view kToMainMenu = "key Enter\nidle\nkey Space\nidle\nkey Space\nidle\n";
+
+// A fresh scratch directory under the system's temporary directory.
+std::filesystem::path ScratchDirectory();
+
+// One article of a pack as the reader shows it: header lines and body lines cut to 76.
+struct PackArticle {
+  std::string title, author, date;
+  std::vector<std::string> lines;
+};
+std::vector<PackArticle> ReadPack(const std::filesystem::path& file);
+
+}  // namespace e2e
