@@ -18,15 +18,15 @@ std::string RuntimeErrorLine(std::uint16_t error, std::uint16_t segment, std::ui
   return line;
 }
 
-void RuntimeError(std::uint16_t error, std::source_location where) {
+void RuntimeError(std::uint16_t error, const char* fileName, int lineNumber) {
   // The code location: a segment from the source file's name, the line as the offset.
-  std::string_view file = where.file_name();
+  std::string_view file = fileName;
   if (const auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
   std::uint16_t segment = 0;
   for (const char c : file)
     segment = static_cast<std::uint16_t>(segment * 31 + static_cast<unsigned char>(c));
   const std::string line =
-      RuntimeErrorLine(error, segment, static_cast<std::uint16_t>(where.line() & 0xFFFF));
+      RuntimeErrorLine(error, segment, static_cast<std::uint16_t>(lineNumber & 0xFFFF));
   pc::Machine& machine = pc::CurrentMachine();
   machine.ioResult = 0;
   machine.console.breakTerminates = false;

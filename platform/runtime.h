@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 namespace pc {
@@ -26,9 +25,9 @@ struct HostStop {
 [[noreturn]] void EndProgram(std::uint8_t code);
 
 // Stops the program with "Runtime error NNN at SSSS:OOOO." and exit code `error`. The code
-// location names the place of the failed operation's caller.
-[[noreturn]] void RuntimeError(std::uint16_t error,
-                               std::source_location where = std::source_location::current());
+// location names the place of the failed operation's caller (its file and line).
+[[noreturn]] void RuntimeError(std::uint16_t error, const char* file = __builtin_FILE(),
+                               int line = __builtin_LINE());
 
 // The runtime error line for an error number and code location, without the line end.
 std::string RuntimeErrorLine(std::uint16_t error, std::uint16_t segment, std::uint16_t offset);

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "host/options.h"
+
+namespace {
+
+using host::ParseOptions;
+
+TEST(HostOptions, WrongOptionsGetOneLineSayingWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option: --bogus (see korvan --help)"},
+      {{"--script"}, "--script needs a file name"},
+      {{"--data"}, "--data needs a directory"},
+      {{"--data", "/no/such/dir"}, "--data: no such directory: /no/such/dir"},
+      {{"--headless"}, "--headless needs --script FILE"},
+      {{"--script", "s.txt"}, "--script needs --headless"},
+      {{"--scale", "0"}, "--scale: not a number from 1 to 8: 0"},
+      {{"--scaling", "blurry"}, "--scaling: not sharp, integer or stretch: blurry"},
+      {{"--heap", "12x"}, "--heap: not a size from 1024 to 16777216: 12x"},
+      {{"--window", "--terminal"}, "choose one of --window, --terminal and --headless"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = ParseOptions(c.args);
+    EXPECT_EQ(parsed.error, c.error) << c.args[0];
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(HostOptions, GoodOptions) {
+  const auto parsed = ParseOptions({"--headless", "--script", "s.txt", "--data", ".", "--heap", "4096"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.frontend, host::FrontendKind::Headless);
+  EXPECT_EQ(parsed.options.script, "s.txt");
+  EXPECT_EQ(parsed.options.heapBytes, 4096u);
+  const auto window = ParseOptions({"--window", "--scaling", "integer", "--scale", "2", "--fullscreen"});
+  ASSERT_EQ(window.error, "");
+  EXPECT_EQ(window.options.scaling, host::Scaling::Integer);
+  EXPECT_EQ(window.options.scale, 2);
+  EXPECT_TRUE(window.options.fullscreen);
+}
+
+TEST(HostOptions, HelpListsEveryOption) {
+  const std::string help = host::HelpText();
+  for (const char* option : {"--window", "--terminal", "--headless", "--script", "--data", "--heap",
+                             "--fullscreen", "--scaling", "--scale", "--esc-wait", "--help", "--version"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+}  // namespace
