@@ -69,7 +69,9 @@ void ShutDown(ProgramState& state) {
 }  // namespace
 
 void RunMagazine() {
-  ProgramState state;
+  // Program-wide, so a front-end can still show the last font and key after the end.
+  static ProgramState state;
+  state = ProgramState{};
   pc::Machine& machine = pc::CurrentMachine();
   machine.probeFontNumber = &state.currentFont;
   machine.probeLastKey = &state.lastKey;
