@@ -1,13 +1,13 @@
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "host/headless/headless_host.h"
 #include "host/headless/run_headless.h"
@@ -79,7 +79,8 @@ std::string PlaceDumps(const std::string& script, const std::filesystem::path& d
 // The headless host with a test's hook, run after each turn once a chosen dump exists.
 class HookedHost final : public pc::Frontend {
  public:
-  HookedHost(headless::ParsedScript script, std::filesystem::path trigger, std::function<void()> hook)
+  HookedHost(headless::ParsedScript script, std::filesystem::path trigger,
+             std::function<void()> hook)
       : inner_(std::move(script)), trigger_(std::move(trigger)), hook_(std::move(hook)) {}
   void Turn(pc::Machine& machine, pc::PollKind kind) override {
     inner_.Turn(machine, kind);
@@ -97,7 +98,8 @@ class HookedHost final : public pc::Frontend {
   std::function<void()> hook_;
 };
 
-int RunHooked(const std::string& scriptText, const RunOptions& options, const std::filesystem::path& directory) {
+int RunHooked(const std::string& scriptText, const RunOptions& options,
+              const std::filesystem::path& directory) {
   headless::ParsedScript script = headless::ParseScript(scriptText);
   if (!script.error.empty()) throw std::runtime_error("script: " + script.error);
   pc::MachineSettings settings;
@@ -105,7 +107,8 @@ int RunHooked(const std::string& scriptText, const RunOptions& options, const st
   settings.virtualTime = true;
   pc::Machine machine(settings);
   pc::MachineScope scope(machine);
-  HookedHost frontend(std::move(script), directory / (options.hookAfterDump + ".json"), options.hook);
+  HookedHost frontend(std::move(script), directory / (options.hookAfterDump + ".json"),
+                      options.hook);
   machine.SetFrontend(&frontend);
   const host::Outcome outcome = host::RunMagazineOn(machine);
   host::ReportOutcome(machine, outcome);
@@ -129,7 +132,8 @@ std::string Dump::RowBytes(int row) const {
 
 GlyphBitmap Dump::Glyph(int code) const {
   GlyphBitmap g;
-  for (std::size_t line = 0; line < 16; ++line) g.lines[line] = font[static_cast<std::size_t>(code) * 16 + line];
+  for (std::size_t line = 0; line < 16; ++line)
+    g.lines[line] = font[static_cast<std::size_t>(code) * 16 + line];
   return g;
 }
 
@@ -142,11 +146,13 @@ const Dump& RunResult::operator[](const std::string& name) const {
 std::filesystem::path ScratchDirectory() {
   static std::atomic<int> counter{0};
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "run";
+  std::string name =
+      info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "run";
   for (char& c : name)
     if (c == '/') c = '_';
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("korvan-e2e-" + std::to_string(::getpid()) + "-" + name + "-" + std::to_string(counter++));
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("korvan-e2e-" + std::to_string(::getpid()) + "-" + name + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -200,7 +206,8 @@ std::vector<PackArticle> ReadPack(const std::filesystem::path& file) {
   for (std::size_t i = 0; i + 2 < lines.size();) {
     PackArticle a{lines[i], lines[i + 1], lines[i + 2], {}};
     i += 3;
-    while (i < lines.size() && lines[i] != "xxkorvanxx") a.lines.push_back(lines[i++].substr(0, 76));
+    while (i < lines.size() && lines[i] != "xxkorvanxx")
+      a.lines.push_back(lines[i++].substr(0, 76));
     ++i;
     articles.push_back(std::move(a));
   }

@@ -21,20 +21,22 @@ struct Dump {
   double timeMs = 0;
   bool ended = false;
   std::optional<int> exitCode;
-  std::vector<std::string> text;               // 25 rows, UTF-8
-  std::array<std::uint8_t, 4000> cells{};      // character, attribute, row-major
+  std::vector<std::string> text;           // 25 rows, UTF-8
+  std::array<std::uint8_t, 4000> cells{};  // character, attribute, row-major
   std::array<std::array<int, 3>, 256> dac{};
-  std::array<std::uint8_t, 4096> font{};       // 16 scan lines per code
+  std::array<std::uint8_t, 4096> font{};  // 16 scan lines per code
   struct {
     int column = 0, row = 0;
     bool visible = false;
     int start = 0, end = 0;
   } cursor;
-  std::map<std::size_t, std::size_t> heap;     // block size -> blocks in use
+  std::map<std::size_t, std::size_t> heap;  // block size -> blocks in use
   int fontNumber = 0;
   int lastKey = 0;
 
-  std::uint8_t Char(int column, int row) const { return cells[static_cast<std::size_t>(CellOffset(column, row))]; }
+  std::uint8_t Char(int column, int row) const {
+    return cells[static_cast<std::size_t>(CellOffset(column, row))];
+  }
   std::uint8_t Attr(int column, int row) const {
     return cells[static_cast<std::size_t>(CellOffset(column, row)) + 1];
   }
@@ -63,7 +65,8 @@ struct RunOptions {
 RunResult Run(const std::string& script, const RunOptions& options = {});
 
 // The keys from power-on to the main menu: close the font selector, dismiss both intros.
-inline constexpr std::string_view kToMainMenu = "key Enter\nidle\nkey Space\nidle\nkey Space\nidle\n";
+inline constexpr std::string_view kToMainMenu =
+    "key Enter\nidle\nkey Space\nidle\nkey Space\nidle\n";
 
 // A fresh scratch directory under the system's temporary directory.
 std::filesystem::path ScratchDirectory();

@@ -26,7 +26,8 @@ void ExpectMainMenu(const Dump& d, int selected, const std::string& moment) {
     const auto& label = MenuLabels[static_cast<std::size_t>(position - 1)];
     EXPECT_EQ(d.Chars(position + 3, 35, 44), std::string(label.view())) << "position " << position;
     for (int c = 35; c <= 44; ++c)
-      EXPECT_EQ(d.Colour(c, position + 3), position == selected ? 5 : 7) << "position " << position << " column " << c;
+      EXPECT_EQ(d.Colour(c, position + 3), position == selected ? 5 : 7)
+          << "position " << position << " column " << c;
   }
 }
 
@@ -79,14 +80,17 @@ struct SectionCase {
   int section;   // the section it opens
 };
 
-void PrintTo(const SectionCase& c, std::ostream* os) { *os << "position " << c.position << ", section " << c.section; }
+void PrintTo(const SectionCase& c, std::ostream* os) {
+  *os << "position " << c.position << ", section " << c.section;
+}
 
 // Entries of a section's list: the pack's articles, or the four art pieces.
 int TitleCount(int section) {
   if (section == 5) return 4;
   const auto& code = SectionCodes[static_cast<std::size_t>(section - 1)];
-  return static_cast<int>(
-      e2e::ReadPack(std::filesystem::path(KORVAN_DATA_DIR) / ("KOR_" + std::string(code.view()) + ".PAK")).size());
+  return static_cast<int>(e2e::ReadPack(std::filesystem::path(KORVAN_DATA_DIR) /
+                                        ("KOR_" + std::string(code.view()) + ".PAK"))
+                              .size());
 }
 
 class SectionVisit : public ::testing::TestWithParam<SectionCase> {};
@@ -110,8 +114,10 @@ TEST_P(SectionVisit, CurtainBringsTheBannerAndTakesItBack) {
 
   const Dump& menu = run["menu"];
   const Dump& section = run["section"];
-  EXPECT_EQ(BannerRows(section), Banner(c.section)) << "section " << c.section << "'s banner on rows 11-22";
-  for (int row : {1, 2, 3, 10, 23, 24, 25}) EXPECT_EQ(section.RowBytes(row), menu.RowBytes(row)) << "row " << row;
+  EXPECT_EQ(BannerRows(section), Banner(c.section))
+      << "section " << c.section << "'s banner on rows 11-22";
+  for (int row : {1, 2, 3, 10, 23, 24, 25})
+    EXPECT_EQ(section.RowBytes(row), menu.RowBytes(row)) << "row " << row;
   ExpectSectionHighlight(section, titles, 1, "on entry");
   ExpectSectionHighlight(run["last"], titles, titles, "after Downs past the end");
   ExpectSectionHighlight(run["first"], titles, 1, "after Ups past the top");
@@ -125,6 +131,8 @@ TEST_P(SectionVisit, CurtainBringsTheBannerAndTakesItBack) {
 INSTANTIATE_TEST_SUITE_P(EveryPosition, SectionVisit,
                          ::testing::Values(SectionCase{1, 1}, SectionCase{2, 2}, SectionCase{3, 3},
                                            SectionCase{4, 5}, SectionCase{5, 4}),
-                         [](const auto& param) { return "Position" + std::to_string(param.param.position); });
+                         [](const auto& param) {
+                           return "Position" + std::to_string(param.param.position);
+                         });
 
 }  // namespace
