@@ -54,19 +54,16 @@ void EmitRun(std::vector<std::uint8_t>& out, std::uint8_t character, int count) 
   }
 }
 
-// The cells in stream order, with the new-line codes the layout needs. Line start only
-// moves on a new line, so once any row is left short every earlier row boundary needs one;
-// rows after the last such jump simply run on.
+// The cells in stream order, with the new-line codes the layout needs. The line start only
+// moves on a new line, so reaching a row after a short one takes a new line at every row
+// boundary before it; rows after the last such row simply run on.
 std::vector<StreamCell> StreamOrder(const ScreenImage& image, const RowWidths& widths) {
   int lastRow = -1;
-  int lastJumpRow = 0;
-  bool shortRowSeen = false;
+  int lastJumpRow = 0;  // the last row that can only be reached by new-line codes
   for (int r = 0; r < kScreenRows; ++r) {
-    if (widths[r] > 0) {
-      lastRow = r;
-      if (shortRowSeen) lastJumpRow = r;
-    }
-    if (widths[r] < kScreenColumns) shortRowSeen = true;
+    if (widths[r] == 0) continue;
+    lastRow = r;
+    if (r > 0 && widths[r - 1] < kScreenColumns) lastJumpRow = r;
   }
   std::vector<StreamCell> cells;
   int pending = 0;

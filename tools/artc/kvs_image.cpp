@@ -75,16 +75,16 @@ std::u32string ReadLayerLine(const std::string& path, Lines& lines, const char* 
   const std::string& l = lines.text[lines.next];
   std::u32string cells;
   std::size_t pos = 0;
-  while (pos < l.size() && cells.size() < kWidth) cells += NextUtf8(l, pos);
-  if (cells.size() < kWidth) {
+  while (pos < l.size()) cells += NextUtf8(l, pos);
+  if (cells.size() == kWidth + 1 && cells.back() == U'|') {
+    cells.pop_back();
+  } else if (!cells.empty() && cells.back() == U'|') {
     Fail(path, lines.Number(),
-         std::string(layer) + " line has " + std::to_string(cells.size()) +
-             " cells before its end, needs 80 and then '|'");
-  }
-  if (pos >= l.size() || l[pos] != '|') {
+         std::string(layer) + " line has " + std::to_string(cells.size() - 1) +
+             " cells before its closing '|', needs 80");
+  } else {
     Fail(path, lines.Number(), std::string(layer) + " line needs '|' right after its 80th cell");
   }
-  if (pos + 1 != l.size()) Fail(path, lines.Number(), "text after the closing '|'");
   ++lines.next;
   return cells;
 }
