@@ -1,0 +1,56 @@
+// Reading an article pack the way the magazine reads it, and the format rules it must meet.
+//
+// Lines are read with the program's own text-file reading: byte 13 ends a line and a 10 right
+// after it belongs to that line end, a 10 alone is a character, and byte 26 ends the file.
+// Articles follow one another as the catalogue finds them: three header lines, body lines up
+// to the exact line "xxkorvanxx", then the next article unless the file has ended.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pack {
+
+// What the program holds of a pack and of each article.
+constexpr int kMenuEntries = 6;       // catalogue entries per section
+constexpr int kBodySlots = 199;       // body lines the reader holds
+constexpr int kMaxStartLine = 32767;  // start lines are signed 16-bit
+constexpr int kMenuTitleWidth = 20;   // the section menu's title
+constexpr int kTextWidth = 76;        // the reader's text window
+constexpr int kTitleFieldWidth = 33;  // the reader's header fields
+constexpr int kAuthorFieldWidth = 32;
+constexpr int kDateFieldWidth = 13;
+
+enum class Severity { kWarning, kError };
+
+struct Finding {
+  int line = 0;  // 1-based, as editors count
+  Severity severity = Severity::kError;
+  std::string message;
+};
+
+struct Article {
+  int startLine = 0;  // 0-based, as the catalogue stores it
+  std::string title;  // up to 255 characters, CP437 bytes
+  std::string author;
+  std::string date;
+  int bodyLines = 0;  // in the file
+  bool terminated = false;
+};
+
+struct PackScan {
+  std::string openError;  // set when the file could not be opened or read
+  std::vector<Article> articles;
+  std::vector<Finding> findings;  // in line order
+  int lines = 0;                  // lines read, terminators included
+};
+
+// Reads the pack at `path` and checks it against every rule.
+PackScan ScanPack(const std::string& path);
+
+// Body lines the reader will hold for an article with `bodyLines` lines.
+inline int HeldLines(int bodyLines) {
+  return bodyLines < kBodySlots ? bodyLines : kBodySlots;
+}
+
+}  // namespace pack
