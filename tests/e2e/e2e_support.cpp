@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/headless/dump.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/run_headless.h"
 #include "host/options.h"
@@ -39,6 +40,7 @@ void FillFromHex(std::array<std::uint8_t, N>& out, const std::string& hex) {
 Dump ParseDump(const std::string& json) {
   const nlohmann::json j = nlohmann::json::parse(json);
   Dump d;
+  d.json = json;
   d.timeMs = j.at("time_ms").get<double>();
   d.ended = j.at("ended").get<bool>();
   if (!j.at("exit_code").is_null()) d.exitCode = j.at("exit_code").get<int>();
@@ -84,7 +86,8 @@ class HookedHost final : public pc::Frontend {
       : inner_(std::move(script)), trigger_(std::move(trigger)), hook_(std::move(hook)) {}
   void Turn(pc::Machine& machine, pc::PollKind kind) override {
     inner_.Turn(machine, kind);
-    if (hook_ && std::filesystem::exists(trigger_)) {
+    const bool keyPoll = kind == pc::PollKind::KeyEmpty || kind == pc::PollKind::KeyWait;
+    if (hook_ && keyPoll && std::filesystem::exists(trigger_)) {
       hook_();
       hook_ = nullptr;
     }
@@ -156,6 +159,14 @@ std::filesystem::path ScratchDirectory() {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+const Dump& PowerOn() {
+  static const Dump state = [] {
+    pc::Machine machine;
+    return ParseDump(headless::DumpJson(machine, std::nullopt));
+  }();
+  return state;
 }
 
 RunResult Run(const std::string& script, const RunOptions& options) {

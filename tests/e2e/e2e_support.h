@@ -18,6 +18,7 @@
 namespace e2e {
 
 struct Dump {
+  std::string json;  // the dump as written
   double timeMs = 0;
   bool ended = false;
   std::optional<int> exitCode;
@@ -63,6 +64,10 @@ struct RunOptions {
 };
 
 RunResult Run(const std::string& script, const RunOptions& options = {});
+
+// The state of a machine at power-on, before the program runs: the shell's screen, the ROM
+// font, the standard palette and the cursor.
+const Dump& PowerOn();
 
 // The keys from power-on to the main menu: close the font selector, dismiss both intros.
 inline constexpr std::string_view kToMainMenu =
