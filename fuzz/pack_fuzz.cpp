@@ -24,14 +24,10 @@ namespace {
 constexpr std::size_t kHeapBytes = 16 * 1024;
 constexpr std::int16_t kUnused = -999;
 
+// The packs live in a directory of this process only while one input is read.
 const std::filesystem::path& DataDirectory() {
-  static const std::filesystem::path dir = [] {
-    std::filesystem::path d =
-        std::filesystem::temp_directory_path() / ("korvan-pack-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(d);
-    std::atexit([] { std::filesystem::remove_all(DataDirectory()); });
-    return d;
-  }();
+  static const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("korvan-pack-fuzz-" + std::to_string(getpid()));
   return dir;
 }
 
@@ -97,6 +93,7 @@ void ReadEveryArticle(pc::Machine& machine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::filesystem::create_directories(DataDirectory());
   WritePacks(std::string_view(reinterpret_cast<const char*>(data), size));
   pc::MachineSettings settings;
   settings.dataDirectory = DataDirectory().string();
@@ -108,5 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const pc::ProgramStop&) {
     // A runtime error is a defined end of the program, not a fault.
   }
+  std::filesystem::remove_all(DataDirectory());
   return 0;
 }
