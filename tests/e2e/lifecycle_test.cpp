@@ -1,6 +1,7 @@
 // The program's life as a whole: the exit screen and the closing line, Ctrl-Break, a missing
 // data file, and the same script giving the same run.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>

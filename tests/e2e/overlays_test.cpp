@@ -1,6 +1,7 @@
 // The help page and the font selector, opened over the menus and at start-up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "e2e_support.h"

@@ -2,6 +2,7 @@
 // and the pulsing markers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "e2e_support.h"
