@@ -11,7 +11,7 @@ namespace terminal {
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
-constexpr std::size_t kMaxSequence = 64;  // longer CSI sequences are junk and dropped
+constexpr std::size_t kMaxSequence = 256;  // longer CSI sequences are junk and dropped
 
 constexpr pc::KeyStroke kEnter{13, keys::kScanEnter, false};
 constexpr pc::KeyStroke kEscKey{27, keys::kScanEsc, false};
@@ -322,13 +322,13 @@ std::size_t KeyDecoder::DecodeCsi(std::vector<InputEvent>& out, bool final) {
     return 4;
   }
   std::size_t i = 2;
-  while (i < size && i < kMaxSequence && pending_[i] >= 0x20 && pending_[i] <= 0x3F) ++i;
-  if (i >= kMaxSequence) return i;  // junk: dropped
+  while (i < size && pending_[i] >= 0x20 && pending_[i] <= 0x3F) ++i;
   if (i == size) {
-    if (!final) return 0;
-    Flush(out);
+    if (!final && size < kMaxSequence) return 0;
+    if (size < kMaxSequence) Flush(out);  // else junk, dropped
     return size;
   }
+  if (i > kMaxSequence) return i + 1;  // junk, dropped
   const unsigned char c = pending_[i];
   if (c < 0x40 || c > 0x7E) return i;  // broken off by a control byte: drop the sequence
   EmitCsi(SplitCsi(pending_.data() + 2, i - 2, c), out);

@@ -1,0 +1,213 @@
+// Terminal bytes to BIOS keys: every key a script can name, in the encodings terminals send,
+// the lone Esc against the start of a sequence, and the terminal's answers to our queries.
+#include "host/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/keys/bios_keys.h"
+
+namespace terminal {
+namespace {
+
+constexpr std::int64_t kWait = 25'000;
+
+std::vector<InputEvent> Decode(std::string_view bytes) {
+  KeyDecoder decoder(kWait);
+  std::vector<InputEvent> out;
+  decoder.Feed(bytes, 0, out);
+  decoder.Expire(kWait, out);
+  return out;
+}
+
+std::vector<pc::KeyStroke> Keys(const std::vector<InputEvent>& events) {
+  std::vector<pc::KeyStroke> keys;
+  for (const InputEvent& e : events)
+    if (e.kind == InputEvent::Kind::Key) keys.push_back(e.key);
+  return keys;
+}
+
+pc::KeyStroke Named(std::string_view name) {
+  return *keys::KeyByName(name);
+}
+
+struct NamedCase {
+  std::string_view name;
+  std::string_view bytes;
+};
+
+// Every key name of the headless script, in each encoding common terminals send for it.
+const NamedCase kNamedCases[] = {
+    {"Enter", "\r"},
+    {"Enter", "\n"},
+    {"Enter", "\x1bOM"},
+    {"Enter", "\x1b[13u"},
+    {"Esc", "\x1b"},
+    {"Esc", "\x1b[27u"},
+    {"Up", "\x1b[A"},
+    {"Up", "\x1bOA"},
+    {"Up", "\x1b[1;5A"},
+    {"Down", "\x1b[B"},
+    {"Down", "\x1bOB"},
+    {"Right", "\x1b[C"},
+    {"Right", "\x1bOC"},
+    {"Left", "\x1b[D"},
+    {"Left", "\x1bOD"},
+    {"PgUp", "\x1b[5~"},
+    {"PgDn", "\x1b[6~"},
+    {"PgDn", "\x1b[6;2~"},
+    {"Home", "\x1b[H"},
+    {"Home", "\x1bOH"},
+    {"Home", "\x1b[1~"},
+    {"Home", "\x1b[7~"},
+    {"End", "\x1b[F"},
+    {"End", "\x1bOF"},
+    {"End", "\x1b[4~"},
+    {"End", "\x1b[8~"},
+    {"Ins", "\x1b[2~"},
+    {"Del", "\x1b[3~"},
+    // F1-F4: xterm and VTE (SS3), VT220 and rxvt (CSI 11~), the Linux console (CSI [ A),
+    // xterm with modifiers and kitty (CSI 1;m P, CSI P).
+    {"F1", "\x1bOP"},
+    {"F1", "\x1b[11~"},
+    {"F1", "\x1b[[A"},
+    {"F1", "\x1b[1;2P"},
+    {"F1", "\x1b[P"},
+    {"F2", "\x1bOQ"},
+    {"F2", "\x1b[12~"},
+    {"F2", "\x1b[[B"},
+    {"F3", "\x1bOR"},
+    {"F3", "\x1b[13~"},
+    {"F3", "\x1b[[C"},
+    {"F4", "\x1bOS"},
+    {"F4", "\x1b[14~"},
+    {"F4", "\x1b[[D"},
+    {"F5", "\x1b[15~"},
+    {"F5", "\x1b[[E"},
+    {"F6", "\x1b[17~"},
+    {"F7", "\x1b[18~"},
+    {"F8", "\x1b[19~"},
+    {"F9", "\x1b[20~"},
+    {"F10", "\x1b[21~"},
+    {"Alt+F",
+     "\x1b"
+     "f"},
+    {"Alt+F",
+     "\x1b"
+     "F"},
+    {"Alt+F", "\x1b[102;3u"},
+    {"Alt+A",
+     "\x1b"
+     "a"},
+    {"Alt+Z", "\x1bz"},
+    {"Alt+O", "\x1bO"},
+    {"Alt+X", "\x1b[120;3u"},
+    {"Ctrl+C", "\x03"},
+    {"Ctrl+C", "\x1b[99;5u"},
+    {"Ctrl+Break", "\x1c"},
+    {"Ctrl+Break", "\x1b[57362;5u"},
+    {"Space", " "},
+    {"Tab", "\t"},
+    {"Tab", "\x1b[9u"},
+    {"Backspace", "\x7f"},
+    {"Backspace", "\x08"},
+    {"Backspace", "\x1b[127u"},
+};
+
+TEST(KeyDecoder, EveryScriptKeyInEveryCommonEncoding) {
+  for (const NamedCase& c : kNamedCases) {
+    SCOPED_TRACE(std::string(c.name) + " from " + testing::PrintToString(std::string(c.bytes)));
+    EXPECT_EQ(Keys(Decode(c.bytes)), std::vector<pc::KeyStroke>{Named(c.name)});
+  }
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string alt = std::string("Alt+") + letter;
+    EXPECT_EQ(Keys(Decode(std::string("\x1b") + static_cast<char>(letter - 'A' + 'a'))),
+              std::vector<pc::KeyStroke>{Named(alt)})
+        << alt;
+  }
+  for (int ch = 32; ch <= 126; ++ch) {
+    const std::string text(1, static_cast<char>(ch));
+    EXPECT_EQ(Keys(Decode(text)), std::vector<pc::KeyStroke>{Named(text)}) << text;
+  }
+}
+
+TEST(KeyDecoder, ControlLettersAndCodePageCharacters) {
+  EXPECT_EQ(Keys(Decode("\x01\x1a")), (std::vector{keys::CtrlLetter('a'), keys::CtrlLetter('z')}));
+  EXPECT_EQ(Keys(Decode("\x1b[97;5u")), std::vector{keys::CtrlLetter('a')});
+  // UTF-8 input becomes the code page 437 character; what the code page lacks is dropped.
+  EXPECT_EQ(Keys(Decode("\xc3\xa9\xe2\x82\xac\xc3\xb1")),
+            (std::vector<pc::KeyStroke>{{0x82, 0, false}, {0xA4, 0, false}}));
+  // Shifted letters under the kitty protocol; key releases are ignored.
+  EXPECT_EQ(Keys(Decode("\x1b[97;2u\x1b[97;1:3u")), std::vector{*keys::CharacterKey('A')});
+}
+
+TEST(KeyDecoder, LoneEscWaitsForTheSequenceThenArrivesOnTime) {
+  KeyDecoder decoder(kWait);
+  std::vector<InputEvent> out;
+  decoder.Feed("\x1b", 1000, out);
+  EXPECT_TRUE(out.empty());
+  ASSERT_TRUE(decoder.Deadline().has_value());
+  EXPECT_EQ(*decoder.Deadline(), 1000 + kWait);
+  decoder.Expire(1000 + kWait - 1, out);
+  EXPECT_TRUE(out.empty());
+  decoder.Expire(1000 + kWait, out);
+  EXPECT_EQ(Keys(out), std::vector{Named("Esc")});
+  EXPECT_FALSE(decoder.Deadline().has_value());
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossReadsStayWhole) {
+  struct Case {
+    std::vector<std::string> parts;  // fed 5 ms apart
+    std::vector<std::string_view> keys;
+  };
+  const Case cases[] = {
+      {{"\x1b", "[A"}, {"Up"}},     {{"\x1b[", "1", "1~"}, {"F1"}},
+      {{"\x1bO", "P"}, {"F1"}},     {{"\x1b[[", "A"}, {"F1"}},
+      {{"\x1b", "f"}, {"Alt+F"}},   {{"\x1b\x1b", "[B"}, {"Esc", "Down"}},
+      {{"\xc3", "\xa9"}, {"\x82"}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder(kWait);
+    std::vector<InputEvent> out;
+    std::int64_t t = 0;
+    for (const std::string& part : c.parts) decoder.Feed(part, t += 5000, out);
+    decoder.Expire(t + kWait, out);
+    std::vector<pc::KeyStroke> expected;
+    for (std::string_view name : c.keys)
+      expected.push_back(name == "\x82" ? pc::KeyStroke{0x82, 0, false} : Named(name));
+    EXPECT_EQ(Keys(out), expected) << testing::PrintToString(c.parts);
+  }
+}
+
+TEST(KeyDecoder, AByteAfterTheWaitFollowsAnEscOfItsOwn) {
+  KeyDecoder decoder(kWait);
+  std::vector<InputEvent> out;
+  decoder.Feed("\x1b", 0, out);
+  decoder.Feed("f", kWait + 1, out);
+  EXPECT_EQ(Keys(out), (std::vector{Named("Esc"), Named("f")}));
+  // A sequence cut off by the wait: Esc, then what followed it as typed keys.
+  EXPECT_EQ(Keys(Decode("\x1b[")), (std::vector{Named("Esc"), Named("[")}));
+}
+
+TEST(KeyDecoder, AnswersToQueriesAmongKeys) {
+  const std::vector<InputEvent> events =
+      Decode("a\x1b[?1u\x1b[?2026;2$yb\x1b[?62;22c\x1b[?1049;1$y");
+  const std::vector<InputEvent> expected = {
+      {InputEvent::Kind::Key, Named("a"), 0},       {InputEvent::Kind::KittyFlags, {}, 1},
+      {InputEvent::Kind::SyncOutputMode, {}, 2},    {InputEvent::Kind::Key, Named("b"), 0},
+      {InputEvent::Kind::DeviceAttributes, {}, 62},
+  };
+  EXPECT_EQ(events, expected);
+}
+
+TEST(KeyDecoder, UnknownAndBrokenSequencesAreDropped) {
+  const std::string junk = "\x1b[200~\x1b[>0;95;0c\x1b[" + std::string(100, '1') + "x";
+  EXPECT_EQ(Keys(Decode(junk + "q")), std::vector{Named("q")});
+  // A control byte inside a sequence ends it; the byte itself still counts.
+  EXPECT_EQ(Keys(Decode("\x1b[1\r")), std::vector{Named("Enter")});
+}
+
+}  // namespace
+}  // namespace terminal

@@ -1,0 +1,152 @@
+// The output a terminal receives: it draws exactly the picture, sends nothing when nothing
+// changed, and keeps a small change small.
+#include "host/terminal/screen_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "vt_model.h"
+
+namespace terminal {
+namespace {
+
+constexpr int kOriginRow = 3, kOriginColumn = 7;
+
+std::uint32_t Expected(ColourMode mode, std::uint32_t rgb) {
+  return mode == ColourMode::TrueColour ? rgb : kIndexed | Nearest256(rgb);
+}
+
+void ExpectShows(const VtModel& vt, const Picture& picture, ColourMode mode) {
+  for (int cell = 0; cell < kCells; ++cell) {
+    const TermCell& want = picture.cells[static_cast<std::size_t>(cell)];
+    const ModelCell& got = vt.At(kOriginRow + cell / kColumns, kOriginColumn + cell % kColumns);
+    ASSERT_EQ(got.glyph, want.glyph) << "cell " << cell;
+    ASSERT_EQ(got.bg, Expected(mode, want.bg)) << "cell " << cell;
+    if (want.fg != kAnyColour) {
+      ASSERT_EQ(got.fg, Expected(mode, want.fg)) << "cell " << cell;
+    }
+  }
+  EXPECT_EQ(vt.cursorVisible(), picture.cursorVisible);
+  if (picture.cursorVisible) {
+    EXPECT_EQ(vt.row(), kOriginRow + picture.cursorCell / kColumns);
+    EXPECT_EQ(vt.column(), kOriginColumn + picture.cursorCell % kColumns);
+  }
+}
+
+class EncoderTest : public testing::TestWithParam<ColourMode> {
+ protected:
+  ScreenEncoder encoder{GetParam()};
+  VtModel vt{100, 40};
+  std::string out;
+
+  void Send(const Picture& picture) {
+    out.clear();
+    encoder.Encode(picture, out);
+    ASSERT_TRUE(vt.Apply(out)) << vt.error();
+  }
+};
+
+TEST_P(EncoderTest, DrawsEveryPictureOfARandomSequence) {
+  encoder.SetOrigin(kOriginRow, kOriginColumn);
+  std::mt19937 random(7);
+  const std::uint32_t colours[] = {0x000000, 0x0000AA, 0xAA5500, 0xFFFF55, 0x555555, 0x123456};
+  const char32_t glyphs[] = {U' ', U'A', U'z', U'█', U'╔', U'☺', U'\u00A0', U'▒'};
+  Picture picture;
+  for (int frame = 0; frame < 300; ++frame) {
+    // Mostly sparse changes, some runs along a row, now and then the whole screen.
+    const int changes = frame % 50 == 0 ? kCells : static_cast<int>(random() % 40);
+    int cell = static_cast<int>(random() % kCells);
+    for (int i = 0; i < changes; ++i) {
+      cell = random() % 3 == 0 ? static_cast<int>(random() % kCells)
+                               : (cell + 1 + static_cast<int>(random() % 3)) % kCells;
+      TermCell& c = picture.cells[static_cast<std::size_t>(cell)];
+      c.glyph = glyphs[random() % std::size(glyphs)];
+      c.bg = colours[random() % std::size(colours)];
+      c.fg = c.glyph == U' ' || c.glyph == U'\u00A0' ? kAnyColour
+                                                     : colours[random() % std::size(colours)];
+    }
+    picture.cursorVisible = random() % 4 != 0;
+    picture.cursorCell = static_cast<int>(random() % kCells);
+    picture.cursorBlock = random() % 2 == 0;
+    encoder.SetSynchronized(frame % 2 == 0);
+    encoder.SetCursorShapes(true);
+    Send(picture);
+    EXPECT_FALSE(vt.inSynchronizedUpdate());
+    ExpectShows(vt, picture, GetParam());
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_P(EncoderTest, NothingIsSentWhenNothingChanged) {
+  Picture picture;
+  picture.cells[5].glyph = U'x';
+  picture.cells[5].fg = 0xFFFFFF;
+  picture.cursorVisible = true;
+  encoder.SetSynchronized(true);
+  Send(picture);
+  EXPECT_FALSE(out.empty());
+  Send(picture);
+  EXPECT_EQ(out, "");
+}
+
+TEST_P(EncoderTest, OneChangedCellIsOneJumpOneColourAndTheCharacter) {
+  Picture picture;
+  for (TermCell& c : picture.cells) c = {U'.', 0xAAAAAA, 0x0000AA};
+  Send(picture);
+  const int moves = vt.cursorMoves(), colours = vt.colourChanges();
+  picture.cells[1000] = {U'#', 0xFFFF55, 0x0000AA};
+  Send(picture);
+  EXPECT_EQ(vt.cursorMoves() - moves, 1);
+  EXPECT_EQ(vt.colourChanges() - colours, 1);
+  EXPECT_EQ(out.find("48;"), std::string::npos) << "the background did not change";
+  EXPECT_LT(out.size(), 40u);
+  // The next cell in the same colours needs neither a jump nor a colour.
+  picture.cells[1001] = {U'#', 0xFFFF55, 0x0000AA};
+  picture.cells[1002] = {U'#', 0xFFFF55, 0x0000AA};
+  Send(picture);
+  EXPECT_EQ(out, "##");
+}
+
+TEST_P(EncoderTest, ForgettingRedrawsEverything) {
+  encoder.SetOrigin(kOriginRow, kOriginColumn);
+  Picture picture;
+  Send(picture);
+  Send(picture);
+  EXPECT_EQ(out, "");
+  encoder.Forget();
+  vt = VtModel(100, 40);
+  Send(picture);
+  EXPECT_GE(out.size(), static_cast<std::size_t>(kCells));
+  ExpectShows(vt, picture, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothColourModes, EncoderTest,
+                         testing::Values(ColourMode::TrueColour, ColourMode::Palette256),
+                         [](const testing::TestParamInfo<ColourMode>& mode) {
+                           return mode.param == ColourMode::TrueColour ? std::string("TrueColour")
+                                                                       : std::string("Palette256");
+                         });
+
+TEST(Colours, ModeFromTheEnvironment) {
+  EXPECT_EQ(ColourModeFrom("truecolor", "xterm-256color"), ColourMode::TrueColour);
+  EXPECT_EQ(ColourModeFrom("24bit", nullptr), ColourMode::TrueColour);
+  EXPECT_EQ(ColourModeFrom(nullptr, "xterm-direct"), ColourMode::TrueColour);
+  EXPECT_EQ(ColourModeFrom("", "tmux-256color"), ColourMode::Palette256);
+  EXPECT_EQ(ColourModeFrom(nullptr, nullptr), ColourMode::Palette256);
+}
+
+TEST(Colours, NearestPaletteColour) {
+  EXPECT_EQ(Nearest256(0x000000), 16);
+  EXPECT_EQ(Nearest256(0xFFFFFF), 231);
+  EXPECT_EQ(Nearest256(0x0000AA), 19);   // the text-mode blue: cube (0, 0, 175)
+  EXPECT_EQ(Nearest256(0x808080), 244);  // a grey goes to the grey ramp
+  // Every palette colour is its own nearest.
+  for (int i = 16; i < 256; ++i)
+    EXPECT_EQ(Palette256Rgb(Nearest256(Palette256Rgb(static_cast<std::uint8_t>(i)))),
+              Palette256Rgb(static_cast<std::uint8_t>(i)))
+        << i;
+}
+
+}  // namespace
+}  // namespace terminal

@@ -1,0 +1,275 @@
+// The program in a real terminal: tmux runs it in a pane of a given size, keys go in with
+// send-keys, the pane's text and modes come back with capture-pane and display-message.
+// Everything waits by polling with a time-out, as the program runs in real time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "resources/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::string_view kClosingLine = "Thanks for checkin' out KoRVaN Issue ][!";
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string RunCommand(const std::string& command, int* status = nullptr) {
+  std::string out;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int result = ::pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The pane's lines, right-trimmed.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// `count` characters of a UTF-8 line from column `first` (0-based), each one column wide.
+std::string Columns(const std::string& line, int first, int count) {
+  std::string out;
+  std::size_t pos = 0;
+  for (int column = 0; pos < line.size() && column < first + count; ++column) {
+    const std::size_t start = pos;
+    const char32_t c = NextUtf8(line, pos);
+    if (column >= first)
+      out += c < 0x80 ? std::string(1, static_cast<char>(c)) : line.substr(start, pos - start);
+  }
+  return out;
+}
+
+// One tmux server of our own with one pane running korvan under a small shell script that
+// records the terminal settings before and after and the exit status.
+class TmuxPane {
+ public:
+  TmuxPane(int columns, int rows) {
+    static int counter = 0;
+    dir_ = fs::temp_directory_path() /
+           ("korvan-tmux-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    fs::create_directories(dir_);
+    socket_ = "korvan-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter);
+    std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
+    // The program runs as a job of the script so that its process id is known; it reads the
+    // terminal itself (a background job would otherwise get /dev/null).
+    std::ofstream(dir_ / "run.sh") << "cd " << Quote(dir_.string()) << "\n"
+                                   << "stty -g > stty.before\n"
+                                   << Quote(KORVAN_BINARY) << " --terminal --data "
+                                   << Quote(KORVAN_DATA_DIR) << " </dev/tty &\n"
+                                   << "echo $! > korvan.pid\n"
+                                   << "wait $!\n"
+                                   << "echo \"EXIT=$?\"\n"
+                                   << "stty -g > stty.after\n"
+                                   // A pane that ends at once may lose its last output.
+                                   << "exec sleep 600\n";
+    Tmux("-f " + Quote((dir_ / "tmux.conf").string()) + " new-session -d -s main -x " +
+         std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+         Quote("sh " + Quote((dir_ / "run.sh").string())));
+  }
+  ~TmuxPane() {
+    Tmux("kill-server");
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  std::string Tmux(const std::string& arguments, int* status = nullptr) const {
+    return RunCommand("tmux -L " + socket_ + " " + arguments + " 2>&1", status);
+  }
+  std::string Capture() const { return Tmux("capture-pane -p -t main"); }
+  std::string Format(const std::string& format) const {
+    std::string value = Tmux("display-message -p -t main " + Quote(format));
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+  void Keys(const std::string& keys) const { Tmux("send-keys -t main " + keys); }
+  void Resize(int columns, int rows) const {
+    Tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
+
+  // Polls until `done` holds or the time is up.
+  bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(30ms);
+    }
+  }
+  bool WaitForText(std::string_view text, std::chrono::milliseconds limit = 10s) const {
+    return WaitFor([&] { return Capture().find(text) != std::string::npos; }, limit);
+  }
+  bool InAlternateScreen() const { return Format("#{alternate_on}") == "1"; }
+  bool Ended() const { return Capture().find("EXIT=") != std::string::npos; }
+  int ExitStatus() const {
+    const std::string text = Capture();
+    const std::size_t at = text.find("EXIT=");
+    return at == std::string::npos ? -1 : std::stoi(text.substr(at + 5));
+  }
+  void Signal(int number) const {
+    const int pid = std::stoi(ReadFile(dir_ / "korvan.pid"));
+    ::kill(pid, number);
+  }
+  std::string SettingsBefore() const { return ReadFile(dir_ / "stty.before"); }
+  std::string SettingsAfter() const { return ReadFile(dir_ / "stty.after"); }
+  bool Started() const { return fs::exists(dir_ / "korvan.pid") && InAlternateScreen(); }
+
+ private:
+  fs::path dir_;
+  std::string socket_;
+};
+
+class TerminalRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    int status = 0;
+    RunCommand("command -v tmux", &status);
+    if (status != 0) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // After the end: the terminal is as it was before (settings, main screen, cursor shown,
+  // autowrap on).
+  static void ExpectRestored(const TmuxPane& pane) {
+    EXPECT_TRUE(pane.WaitFor([&] { return !pane.SettingsAfter().empty(); }));
+    EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+    EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
+    EXPECT_EQ(pane.Format("#{cursor_flag}"), "1");
+    EXPECT_EQ(pane.Format("#{wrap_flag}"), "1");
+  }
+
+  // The main menu's five labels, at column 35 of rows 4-8 of the picture placed at `top`,
+  // `left` in the pane.
+  static bool ShowsMainMenu(const TmuxPane& pane, int top = 0, int left = 0) {
+    const std::vector<std::string> lines = Lines(pane.Capture());
+    for (std::size_t i = 0; i < MenuLabels.size(); ++i) {
+      const std::size_t row = static_cast<std::size_t>(top) + 3 + i;
+      if (row >= lines.size()) return false;
+      const std::string label(MenuLabels[i].view());
+      if (Columns(lines[row], left + 34, static_cast<int>(label.size())) != label) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(TerminalRun, KeysReachTheScreensAndTheClosingLineStaysAfterwards) {
+  TmuxPane pane(80, 25);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
+  // Font selector, then the two intro screens: the keys of the headless scripts.
+  const std::string selector = pane.Capture();
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Capture() != selector; })) << "Enter did not arrive";
+  pane.Keys("Space");
+  std::this_thread::sleep_for(200ms);  // the wipe takes the first key; the second screen follows
+  ASSERT_TRUE(pane.WaitFor(
+      [&] {
+        pane.Keys("Space");
+        return pane.WaitFor([&] { return ShowsMainMenu(pane); }, 1500ms);
+      },
+      20s))
+      << pane.Capture();
+  // Ctrl+C is a key like any other: the program stays.
+  pane.Keys("C-c");
+  // Enter opens the first section: its titles replace the labels; Esc comes back.
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor([&] { return !ShowsMainMenu(pane); })) << pane.Capture();
+  EXPECT_FALSE(pane.Ended());
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor([&] { return ShowsMainMenu(pane); })) << pane.Capture();
+  // Esc leaves the main menu for the exit screen, whose logo moves, and a key ends it.
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor([&] { return !ShowsMainMenu(pane); })) << pane.Capture();
+  std::this_thread::sleep_for(300ms);  // the fade-in
+  const std::string logo = pane.Capture();
+  EXPECT_TRUE(pane.WaitFor([&] { return pane.Capture() != logo; }, 3s)) << "the logo stood still";
+  pane.Keys("Space");
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+  EXPECT_EQ(pane.ExitStatus(), 0);
+  // The closing line stays on the user's screen, just above the exit status.
+  const std::vector<std::string> lines = Lines(pane.Capture());
+  std::size_t exit = 0;
+  while (exit < lines.size() && lines[exit].rfind("EXIT=", 0) != 0) ++exit;
+  ASSERT_GE(exit, 2u);
+  EXPECT_EQ(lines[exit - 2], kClosingLine);
+  ExpectRestored(pane);
+}
+
+TEST_F(TerminalRun, StopSignalsRestoreTheTerminal) {
+  for (const int number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(number == SIGTERM ? "SIGTERM" : "SIGHUP");
+    TmuxPane pane(80, 25);
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
+    pane.Signal(number);
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+    EXPECT_EQ(pane.ExitStatus(), 128 + number);
+    ExpectRestored(pane);
+  }
+}
+
+TEST_F(TerminalRun, ASmallTerminalAsksForRoomAndTheProgramGoesOnWhenItIsLarger) {
+  TmuxPane pane(60, 20);
+  ASSERT_TRUE(pane.WaitFor([&] {
+    std::string text = pane.Capture();
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    return text.find("Please make the terminal larger") != std::string::npos &&
+           text.find("this one is 60x20") != std::string::npos;
+  })) << pane.Capture();
+  pane.Resize(100, 30);
+  ASSERT_TRUE(pane.WaitForText("Please make") ? pane.WaitFor([&] {
+    return pane.Capture().find("Please make") == std::string::npos;
+  })
+                                              : true)
+      << pane.Capture();
+  // The font selector, centred: the keys work and lead on to the main menu.
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(
+      [&] {
+        pane.Keys("Space");
+        return pane.WaitFor([&] { return ShowsMainMenu(pane, 2, 10); }, 1500ms);
+      },
+      20s))
+      << pane.Capture();
+  // Resized again while running: the picture moves back to the corner.
+  pane.Resize(80, 25);
+  ASSERT_TRUE(pane.WaitFor([&] { return ShowsMainMenu(pane); })) << pane.Capture();
+  pane.Signal(SIGTERM);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+  ExpectRestored(pane);
+}
+
+}  // namespace
