@@ -12,6 +12,8 @@ Probe::Probe() {
   if (const char* dir = std::getenv("KORVAN_WINDOW_PROBE"); dir != nullptr) directory_ = dir;
   const char* report = std::getenv("KORVAN_REPORT_FIRST_FRAME");
   reportFirstFrame_ = report != nullptr && *report != '\0';
+  const char* stats = std::getenv("KORVAN_WINDOW_STATS");
+  reportStats_ = stats != nullptr && *stats != '\0';
 }
 
 bool Probe::DumpFrame(const std::uint32_t* pixels) {
@@ -22,6 +24,7 @@ bool Probe::DumpFrame(const std::uint32_t* pixels) {
 }
 
 void Probe::FramePresented() {
+  ++frames_;
   if (presented_) return;
   presented_ = true;
   if (!reportFirstFrame_) return;
@@ -29,6 +32,16 @@ void Probe::FramePresented() {
   const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
   std::fprintf(stderr, "korvan: first frame at %lld.%06lld\n", static_cast<long long>(us / 1000000),
                static_cast<long long>(us % 1000000));
+}
+
+}  // namespace window
+
+namespace window {
+
+void Probe::ReportStats() const {
+  if (!reportStats_) return;
+  std::fprintf(stderr, "korvan: %ld frames presented, %ld redraws, %ld wake-ups\n", frames_,
+               redraws_, wakeUps_);
 }
 
 }  // namespace window

@@ -6,6 +6,9 @@
 //                              ends, the window stays open on its last picture until closed.
 //   KORVAN_REPORT_FIRST_FRAME  when the first frame is presented, standard error gets
 //                              "korvan: first frame at S.UUUUUU" (wall-clock seconds).
+//   KORVAN_WINDOW_STATS        at the end, standard error gets how many frames were
+//                              presented, how often the window was redrawn and how often
+//                              the front-end woke from sleep.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +27,18 @@ class Probe {
   bool DumpFrame(const std::uint32_t* pixels);
   // Call after every presented frame; reports the first one when asked to.
   void FramePresented();
+  void Redrawn() { ++redraws_; }
+  void WokeUp() { ++wakeUps_; }
+  // Writes the counts to standard error when asked to.
+  void ReportStats() const;
 
  private:
   std::string directory_;
   bool reportFirstFrame_ = false;
   bool presented_ = false;
   int dumps_ = 0;
+  bool reportStats_ = false;
+  long frames_ = 0, redraws_ = 0, wakeUps_ = 0;
 };
 
 }  // namespace window

@@ -14,11 +14,14 @@
 namespace host {
 
 bool WindowAvailable() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Stays initialised for RunWindow, which follows at once.
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 int RunWindow(const HostOptions& options) {
+  // Interrupt and termination signals end the process at once, as for any desktop program.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "korvan: cannot open a window: %s\n", SDL_GetError());
     return 2;
@@ -46,6 +49,7 @@ int RunWindow(const HostOptions& options) {
     return 2;
   }
   SDL_Quit();
+  probe.ReportStats();
   ReportOutcome(machine, outcome);
   return outcome.exitCode;
 }

@@ -12,50 +12,42 @@ namespace window {
 
 namespace {
 
-constexpr int kFrameBytesPerRow = render::kFrameWidth * 4;
-
 [[noreturn]] void Fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-// Pixels per window coordinate: above 1 on high-density displays.
-double PixelRatio(SDL_Window* window, SDL_Renderer* renderer) {
-  int w = 0, h = 0, pw = 0, ph = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  if (SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0 || w <= 0) return 1.0;
-  return static_cast<double>(pw) / w;
+bool IsXrgb(const SDL_PixelFormat* f) {
+  return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 &&
+         f->Bmask == 0x0000FF;
 }
 
 }  // namespace
 
 WindowDisplay::WindowDisplay(const host::HostOptions& options)
-    : scaling_(options.scaling), last_(render::kFrameWidth * render::kFrameHeight, 0) {
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    : scaling_(options.scaling), frame_(render::kFrameWidth * render::kFrameHeight, 0) {
+  // The window system takes the pixels straight, with no graphics driver in between.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 
   // The room on the screen, less an allowance for the title bar and frame.
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Size room{usable.w - 16, usable.h - 48};
-  Size start = StartingSize(scaling_, options.scale, room);
+  const Size start = StartingSize(scaling_, options.scale, room);
 
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              start.width, start.height, flags);
   if (window_ == nullptr) Fail("cannot open a window");
-  renderer_ = SDL_CreateRenderer(
-      window_, -1,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr)
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) Fail("cannot draw in the window");
 
   // Sizes are in pixels: where a window coordinate covers several, shrink the window so the
   // picture gets the size asked for in real pixels.
-  const double ratio = PixelRatio(window_, renderer_);
-  if (ratio > 1.0 && !options.fullscreen) {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  if (w > 0 && pw > w && !options.fullscreen) {
+    const double ratio = static_cast<double>(pw) / w;
     const Size pixels =
         StartingSize(scaling_, options.scale,
                      {static_cast<int>(room.width * ratio), static_cast<int>(room.height * ratio)});
@@ -65,85 +57,87 @@ WindowDisplay::WindowDisplay(const host::HostOptions& options)
   }
   SDL_SetWindowMinimumSize(window_, render::kFrameWidth / 4, render::kFrameHeight / 4);
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
-  CreateFrameTexture();
   SDL_ShowWindow(window_);
-  Draw();
+  Redraw();
 }
 
 WindowDisplay::~WindowDisplay() {
-  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-  if (frame_ != nullptr) SDL_DestroyTexture(frame_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-void WindowDisplay::CreateFrameTexture() {
-  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                             render::kFrameWidth, render::kFrameHeight);
-  if (frame_ == nullptr) Fail("cannot make the frame texture");
-  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-  SDL_UpdateTexture(frame_, nullptr, last_.data(), kFrameBytesPerRow);
+std::uint32_t* WindowDisplay::Target(SDL_Surface* surface, int& pitch) {
+  if (surface == nullptr) return nullptr;
+  if (surface->w != outWidth_ || surface->h != outHeight_) {
+    outWidth_ = surface->w;
+    outHeight_ = surface->h;
+    placement_ = PlacePicture(scaling_, {outWidth_, outHeight_});
+    scaler_.Configure(placement_);
+    if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
+    canvas_ = nullptr;
+    if (!IsXrgb(surface->format))
+      canvas_ =
+          SDL_CreateRGBSurfaceWithFormat(0, outWidth_, outHeight_, 32, SDL_PIXELFORMAT_RGB888);
+  }
+  SDL_Surface* target = canvas_ != nullptr ? canvas_ : surface;
+  if (!IsXrgb(target->format)) return nullptr;
+  pitch = target->pitch / 4;
+  return static_cast<std::uint32_t*>(target->pixels);
 }
 
-void WindowDisplay::RebuildTextures() {
-  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-  if (frame_ != nullptr) SDL_DestroyTexture(frame_);
-  prescaled_ = nullptr;
-  prescaledX_ = prescaledY_ = 0;
-  prescaledCurrent_ = false;
-  CreateFrameTexture();
-  Draw();
+void WindowDisplay::Publish(SDL_Surface* surface, const SDL_Rect* rect) {
+  if (canvas_ != nullptr) {
+    SDL_Rect area = rect != nullptr ? *rect : SDL_Rect{0, 0, outWidth_, outHeight_};
+    SDL_BlitSurface(canvas_, &area, surface, &area);
+  }
+  if (rect != nullptr) {
+    SDL_UpdateWindowSurfaceRects(window_, rect, 1);
+  } else {
+    SDL_UpdateWindowSurface(window_);
+  }
 }
 
-void WindowDisplay::Show(const std::uint32_t* pixels) {
-  std::copy_n(pixels, last_.size(), last_.begin());
-  SDL_UpdateTexture(frame_, nullptr, pixels, kFrameBytesPerRow);
-  prescaledCurrent_ = false;
-  Draw();
+void WindowDisplay::Show(const std::uint32_t* pixels, RowSpan changed) {
+  if (changed.empty()) return;
+  const std::size_t offset = static_cast<std::size_t>(changed.first) * render::kFrameWidth;
+  const std::size_t count =
+      static_cast<std::size_t>(changed.last - changed.first) * render::kFrameWidth;
+  std::copy_n(pixels + offset, count, frame_.begin() + static_cast<std::ptrdiff_t>(offset));
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  const int knownWidth = outWidth_, knownHeight = outHeight_;
+  int pitch = 0;
+  std::uint32_t* out = Target(surface, pitch);
+  if (out == nullptr) return;
+  if (outWidth_ != knownWidth || outHeight_ != knownHeight) {
+    Redraw();  // a new size: borders and all
+    return;
+  }
+  const RowSpan rows = scaler_.PictureRows(changed);
+  if (rows.empty()) return;
+  scaler_.Paint(frame_.data(), rows.first, rows.last,
+                out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
+  const SDL_Rect rect{placement_.x, placement_.y + rows.first, placement_.width,
+                      rows.last - rows.first};
+  Publish(surface, &rect);
 }
 
 void WindowDisplay::Redraw() {
-  Draw();
-}
-
-void WindowDisplay::Draw() {
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const Placement p = PlacePicture(scaling_, {outW, outH});
-  SDL_Texture* source = frame_;
-  if (p.smooth) {
-    if (prescaled_ == nullptr || prescaledX_ != p.prescaleX || prescaledY_ != p.prescaleY) {
-      if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-      prescaled_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                            render::kFrameWidth * p.prescaleX, render::kFrameHeight * p.prescaleY);
-      prescaledX_ = p.prescaleX;
-      prescaledY_ = p.prescaleY;
-      prescaledCurrent_ = false;
-      if (prescaled_ != nullptr) SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
-    }
-    if (prescaled_ != nullptr) {
-      if (!prescaledCurrent_) {
-        SDL_SetRenderTarget(renderer_, prescaled_);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        prescaledCurrent_ = true;
-      }
-      source = prescaled_;
-    }
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect target{p.x, p.y, p.width, p.height};
-  SDL_RenderCopy(renderer_, source, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  int pitch = 0;
+  std::uint32_t* out = Target(surface, pitch);
+  if (out == nullptr) return;
+  for (int y = 0; y < outHeight_; ++y)
+    std::fill_n(out + static_cast<std::ptrdiff_t>(y) * pitch, outWidth_, 0u);
+  scaler_.Paint(frame_.data(), 0, scaler_.height(),
+                out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
+  Publish(surface, nullptr);
 }
 
 void WindowDisplay::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-  Draw();
+  Redraw();
 }
 
 }  // namespace window

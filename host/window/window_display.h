@@ -1,16 +1,18 @@
 // The desktop window and what is drawn in it: the 720x400 frame scaled into the window by
-// the chosen scaling (picture_layout.h), black borders, presentation synchronised with the
-// display's refresh, fullscreen on request.
+// the chosen scaling (picture_layout.h, scaler.h) on black borders. The front-end paints
+// the window's pixels itself and hands the window system only the rows that changed, so
+// the window needs no graphics driver and a palette pulse costs a few rows.
 #pragma once
 
-#include <SDL2/SDL_render.h>
 #include <SDL2/SDL_video.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "host/options.h"
+#include "host/window/indexed_frame.h"
 #include "host/window/picture_layout.h"
+#include "host/window/scaler.h"
 
 namespace window {
 
@@ -25,27 +27,25 @@ class WindowDisplay {
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;
 
-  // Shows a new frame (render::kFrameWidth x kFrameHeight pixels, 0x00RRGGBB) and presents it.
-  void Show(const std::uint32_t* pixels);
-  // Presents the last frame again, for a new window size or uncovered window contents.
+  // Shows a frame (render::kFrameWidth x kFrameHeight pixels, 0x00RRGGBB) that differs from
+  // the one shown in the rows `changed`.
+  void Show(const std::uint32_t* pixels, RowSpan changed);
+  // Paints the whole window again, for a new window size or uncovered window contents.
   void Redraw();
-  // The renderer lost its textures (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET).
-  void RebuildTextures();
   void ToggleFullscreen();
-  std::uint32_t WindowId() const { return SDL_GetWindowID(window_); }
 
  private:
   host::Scaling scaling_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;      // the frame as rendered, nearest-neighbour sampling
-  SDL_Texture* prescaled_ = nullptr;  // sharp scaling: the frame at whole multiples, bilinear
-  int prescaledX_ = 0, prescaledY_ = 0;
-  bool prescaledCurrent_ = false;    // holds the frame now shown
-  std::vector<std::uint32_t> last_;  // the frame now shown, for rebuilding textures
+  std::vector<std::uint32_t> frame_;  // the frame shown
+  Placement placement_;
+  Scaler scaler_;
+  int outWidth_ = -1, outHeight_ = -1;
+  SDL_Surface* canvas_ = nullptr;  // where the window's pixels are not 0x00RRGGBB words
 
-  void Draw();
-  void CreateFrameTexture();
+  // The pixels to paint, and their row length in pixels; null when the window has none.
+  std::uint32_t* Target(SDL_Surface* surface, int& pitch);
+  void Publish(SDL_Surface* surface, const SDL_Rect* rect);
 };
 
 }  // namespace window

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/cp437.h"
 #include "platform/runtime.h"
@@ -27,11 +29,7 @@ std::int64_t NextMultiple(std::int64_t frame, std::int64_t period) {
 }  // namespace
 
 WindowHost::WindowHost(pc::Machine& machine, WindowDisplay& display, Probe& probe)
-    : machine_(machine),
-      clock_(RealClockOf(machine)),
-      display_(display),
-      probe_(probe),
-      pixels_(render::kFrameWidth * render::kFrameHeight, 0) {
+    : machine_(machine), clock_(RealClockOf(machine)), display_(display), probe_(probe) {
   SDL_StartTextInput();
 }
 
@@ -68,6 +66,7 @@ void WindowHost::SleepUntil(std::int64_t wallMicroseconds) {
     if (timeoutMs == 0) continue;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) HandleEvent(event);
+    probe_.WokeUp();
     ThrowIfClosed();
   }
 }
@@ -117,6 +116,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
           display_.Redraw();
+          probe_.Redrawn();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Keys released elsewhere never reach us: let go of everything held.
@@ -127,10 +127,6 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
         default:
           break;
       }
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      display_.RebuildTextures();
       break;
     case SDL_KEYDOWN:
       HandleKeyDown(event.key);
@@ -151,7 +147,7 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   if (lastKeyWasRepeat_) return;  // the typematic repeat is our own
   pendingText_.reset();
   if (probe_.dumpsFrames() && key.keysym.scancode == SDL_SCANCODE_F12) {
-    if (!frozen_) probe_.DumpFrame(pixels_.data());
+    if (!frozen_) probe_.DumpFrame(picture_.pixels());
     frozen_ = !frozen_;
     return;
   }
@@ -225,29 +221,21 @@ void WindowHost::PresentIfDue() {
 }
 
 void WindowHost::Present(std::int64_t time) {
-  const pc::VgaAdapter& vga = machine_.vga();
-  if (!renderer_.Render(vga, time, pixels_.data())) return;
-  display_.Show(pixels_.data());
+  const RowSpan changed = picture_.Update(machine_.vga(), time);
+  if (changed.empty()) return;
+  display_.Show(picture_.pixels(), changed);
   probe_.FramePresented();
-  if (shownChanges_ != vga.changes() || shownFrame_ < 0) {
-    shownChanges_ = vga.changes();
-    const pc::CrtController& crtc = vga.crtc();
-    cursorBlinks_ = crtc.CursorVisible() && crtc.CursorCell() < 2000 &&
-                    crtc.CursorStart() <= crtc.CursorEnd() && crtc.CursorStart() < 16;
-    textBlinks_ = false;
-    if (vga.attributes().blinkEnabled)
-      for (int cell = 0; cell < 2000 && !textBlinks_; ++cell)
-        textBlinks_ = (vga.CellAttr(cell) & 0x80) != 0;
-  }
 }
 
 std::int64_t WindowHost::NextPictureChange() const {
   using pc::VideoTiming;
   const std::int64_t frame = VideoTiming::FrameAt(DisplayTime());
   std::int64_t next = kNever;
-  if (machine_.vga().changes() != shownChanges_) next = frame + 1;  // a change not yet shown
-  if (cursorBlinks_) next = std::min(next, NextMultiple(frame, VideoTiming::kCursorBlinkFrames));
-  if (textBlinks_) next = std::min(next, NextMultiple(frame, VideoTiming::kCharBlinkFrames));
+  if (picture_.Behind(machine_.vga())) next = frame + 1;  // a change not yet shown
+  if (picture_.cursorBlinks())
+    next = std::min(next, NextMultiple(frame, VideoTiming::kCursorBlinkFrames));
+  if (picture_.textBlinks())
+    next = std::min(next, NextMultiple(frame, VideoTiming::kCharBlinkFrames));
   return next == kNever ? kNever : VideoTiming::FrameStart(next);
 }
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/render/frame_renderer.h"
+#include "host/window/indexed_frame.h"
 #include "host/window/key_mapping.h"
 #include "host/window/probe.h"
 #include "host/window/typematic.h"
@@ -50,13 +50,9 @@ class WindowHost final : public pc::Frontend {
   pc::RealClock& clock_;
   WindowDisplay& display_;
   Probe& probe_;
-  render::FrameRenderer renderer_;
-  std::vector<std::uint32_t> pixels_;  // the frame last shown
-  std::int64_t shownFrame_ = -1;       // the emulated frame of the last look at the picture
-  std::uint64_t shownChanges_ = 0;     // the adapter's change count when it was shown
-  bool cursorBlinks_ = false;          // the shown picture changes with the cursor blink
-  bool textBlinks_ = false;            // ... with the character blink
-  bool frozen_ = false;                // probe: the window holds a dumped frame
+  IndexedFrame picture_;          // the frame last shown
+  std::int64_t shownFrame_ = -1;  // the emulated frame of the last look at the picture
+  bool frozen_ = false;           // probe: the window holds a dumped frame
   bool closeRequested_ = false;
   bool keyArrived_ = false;
   pc::PollKind lastKind_ = pc::PollKind::Delay;

@@ -1,0 +1,132 @@
+// Timed run of the window front-end under a private Xvfb: time to the first frame, CPU use
+// and wake-ups while the magazine waits on a still screen (the font selector) and on an
+// animated one (the main menu's pulsing highlight), and the resident memory.
+//
+//   window_bench KORVAN DATA_DIR [korvan options...]   (default: --window)
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/window/x11_session.h"
+
+namespace {
+
+struct Usage {
+  double cpuSeconds = 0;
+  long wakeUps = 0;  // voluntary context switches
+  long residentKb = 0, peakKb = 0;
+};
+
+Usage Measure(pid_t pid) {
+  Usage u;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) {
+      stime = std::stol(field);
+      break;
+    }
+  }
+  u.cpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    auto value = [&] { return std::stol(line.substr(line.find(':') + 1)); };
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) u.wakeUps = value();
+    if (line.rfind("VmRSS:", 0) == 0) u.residentKb = value();
+    if (line.rfind("VmHWM:", 0) == 0) u.peakKb = value();
+  }
+  return u;
+}
+
+void Report(const char* what, pid_t pid, int seconds) {
+  const Usage before = Measure(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const Usage after = Measure(pid);
+  std::printf("%-34s CPU %5.2f%% of a core, %6.1f wake-ups/s, RSS %5.1f MB (peak %5.1f MB)\n", what,
+              100.0 * (after.cpuSeconds - before.cpuSeconds) / seconds,
+              static_cast<double>(after.wakeUps - before.wakeUps) / seconds,
+              after.residentKb / 1024.0, after.peakKb / 1024.0);
+}
+
+double FirstFrameSeconds(const std::string& stderrPath) {
+  std::ifstream in(stderrPath);
+  for (std::string line; std::getline(in, line);)
+    if (auto at = line.find("first frame at "); at != std::string::npos)
+      return std::stod(line.substr(at + 15));
+  return 0;
+}
+
+double WallSeconds() {
+  using namespace std::chrono;
+  return static_cast<double>(
+             duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) /
+         1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: window_bench KORVAN DATA_DIR [korvan options...]\n");
+    return 2;
+  }
+  if (!xsession::OnPath("Xvfb") || !xsession::OnPath("xdotool")) {
+    std::fprintf(stderr, "window_bench: needs Xvfb and xdotool (apt-get install xvfb xdotool)\n");
+    return 2;
+  }
+  xsession::XvfbServer x;
+  if (!x.ok()) {
+    std::fprintf(stderr, "window_bench: Xvfb did not start\n");
+    return 2;
+  }
+  std::vector<std::string> command{argv[1], "--data", argv[2]};
+  for (int i = 3; i < argc; ++i) command.emplace_back(argv[i]);
+  if (argc == 3) command.emplace_back("--window");
+  const std::string errPath = "/tmp/korvan-window-bench-" + std::to_string(getpid()) + ".err";
+
+  std::string options;
+  for (std::size_t i = 3; i < command.size(); ++i) options += " " + command[i];
+  std::printf("korvan%s under Xvfb 1920x1080\n", options.c_str());
+  const double started = WallSeconds();
+  xsession::Process korvan(command, {"DISPLAY=" + x.name(), "KORVAN_REPORT_FIRST_FRAME=1"}, "",
+                           errPath);
+  const auto window = xsession::FindWindow(x.display(), "KoRVaN Issue ][", 10000);
+  if (!window) {
+    std::fprintf(stderr, "window_bench: no window appeared\n");
+    return 1;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const double firstFrame = FirstFrameSeconds(errPath);
+  const auto size = xsession::SizeOf(x.display(), *window);
+  std::printf("%-34s %dx%d, first frame %.0f ms after start\n", "window", size.width, size.height,
+              (firstFrame - started) * 1000.0);
+
+  Report("font selector (still, waits)", korvan.pid(), 10);
+  // Font selector, intro wipe 1, intro wipe 2: then the main menu pulses its highlight.
+  xsession::SendKeys(x.name(), *window, {"Return"});
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  xsession::SendKeys(x.name(), *window, {"space"});
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  xsession::SendKeys(x.name(), *window, {"space"});
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  Report("main menu (animated, polls keys)", korvan.pid(), 10);
+  xsession::SendKeys(x.name(), *window, {"F1"});
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  Report("help page (still, waits)", korvan.pid(), 10);
+
+  xsession::RequestClose(x.display(), *window);
+  const auto code = korvan.Wait(5000);
+  std::printf("%-34s exit code %d\n", "window closed", code ? *code : -1);
+  unlink(errPath.c_str());
+  return 0;
+}

@@ -1,0 +1,49 @@
+// Draws the 720x400 frame into the window's pixels at the placement's size: nearest
+// neighbour for whole multiples, and sharp bilinear otherwise: the same as enlarging the
+// frame by the placement's whole prescale factors and sampling that bilinearly, so a frame
+// pixel's edge blends at most one output pixel and every other output pixel is a frame
+// pixel's own colour.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/window/indexed_frame.h"
+#include "host/window/picture_layout.h"
+
+namespace window {
+
+class Scaler {
+ public:
+  // Prepares for pictures of that placement (only its size and filter matter here).
+  void Configure(const Placement& placement);
+  int width() const { return static_cast<int>(columns_.size()); }
+  int height() const { return static_cast<int>(rows_.size()); }
+
+  // The picture rows that show the frame rows `frameRows`.
+  RowSpan PictureRows(RowSpan frameRows) const;
+  // Paints picture rows [first, last) of `frame`; `out` points at the picture's top-left
+  // pixel, `pitch` is the output's row length in pixels.
+  void Paint(const std::uint32_t* frame, int first, int last, std::uint32_t* out, int pitch);
+
+ private:
+  struct Tap {
+    std::uint16_t a = 0, b = 0;  // the frame pixels sampled
+    std::uint16_t weight = 0;    // of b, out of 256; 0 takes a alone
+  };
+  std::vector<Tap> columns_, rows_;
+  std::vector<std::uint32_t> line_[2];  // frame rows scaled across, for the rows below
+  int lineRow_[2] = {-1, -1};
+
+  const std::uint32_t* ScaledLine(const std::uint32_t* frame, int row);
+};
+
+// The colour `weight`/256 of the way from p to q (0x00RRGGBB).
+inline std::uint32_t Blend(std::uint32_t p, std::uint32_t q, std::uint32_t weight) {
+  const std::uint32_t keep = 256 - weight;
+  const std::uint32_t rb = (((p & 0xFF00FF) * keep + (q & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
+  const std::uint32_t g = (((p & 0x00FF00) * keep + (q & 0x00FF00) * weight) >> 8) & 0x00FF00;
+  return rb | g;
+}
+
+}  // namespace window
