@@ -1,7 +1,6 @@
 // The help page and the font selector, opened over the menus and at start-up.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "e2e_support.h"
@@ -12,10 +11,6 @@ namespace {
 using e2e::Dump;
 
 const std::map<std::size_t, std::size_t> kMenuHeap = {{630, 1}, {1920, 2}};
-
-int PulseLevel(const Dump& d) {
-  return d.dac[5][0];
-}
 
 TEST(Help, AnyKeyClosesItAndTheMenuIsAsBefore) {
   // Enter, Esc, Down and F1 close the page; none of them then acts in the main menu.
@@ -32,16 +27,17 @@ TEST(Help, AnyKeyClosesItAndTheMenuIsAsBefore) {
   EXPECT_NE(help.cells, before.cells) << "the help page covers the screen";
   EXPECT_EQ(help.dac[5], (std::array<int, 3>{42, 0, 42})) << "shown with the standard magenta";
   EXPECT_EQ(help.heap.at(4000), 1u) << "the saved screen";
+  ASSERT_NE(before.dac[5], help.dac[5])
+      << "the check below needs a pulse colour other than the standard magenta";
   for (const char* closing : {"Enter", "Esc", "Down", "F1"}) {
     SCOPED_TRACE(std::string("closed with ") + closing);
     const Dump& after = run[std::string("after-") + closing];
     EXPECT_FALSE(after.ended);
     EXPECT_EQ(after.cells, before.cells) << "the main menu, highlight unmoved";
     EXPECT_EQ(after.heap, kMenuHeap);
-    // Entry 5 is the pulse colour again; the pulse has gone on by a few passes at most.
-    EXPECT_EQ(after.dac[5][1], 0);
-    EXPECT_EQ(after.dac[5][0], after.dac[5][2]);
-    EXPECT_LE(std::abs(PulseLevel(after) - PulseLevel(before)), 1);
+    // Entry 5 is back at the pulse colour it had when F1 came (the few passes of the pulse
+    // since then change no level).
+    EXPECT_EQ(after.dac[5], before.dac[5]);
   }
 }
 
