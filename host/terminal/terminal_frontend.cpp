@@ -81,18 +81,21 @@ void TerminalFrontend::Finish() {
   }
 }
 
-void TerminalFrontend::Turn(pc::Machine& machine, pc::PollKind) {
-  if (machine.Now() < nextService_) return;
-  Service();
+void TerminalFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
+  if (machine.Now() >= nextService_) Service();
+  waitingForKey_ =
+      kind == pc::PollKind::KeyWait && machine.QueuedKeys() == 0 && machine.BufferedKeys() == 0;
 }
 
 void TerminalFrontend::SleepUntil(std::int64_t wallMicroseconds) {
   for (;;) {
     Service();
+    // Keys taken since the last turn end a wait for one.
+    const bool idle = waitingForKey_ && machine_.QueuedKeys() == 0 && machine_.BufferedKeys() == 0;
     const std::int64_t now = Wall();
-    if (now >= wallMicroseconds) return;
-    const std::int64_t wake = std::min(wallMicroseconds, NextWake());
-    session_.Wait(std::max<std::int64_t>(wake - now, 100));
+    if (!idle && now >= wallMicroseconds) return;
+    const std::int64_t wake = idle ? NextWake() : std::min(wallMicroseconds, NextWake());
+    session_.Wait(wake == kNoDeadline ? -1 : std::max<std::int64_t>(wake - now, 100));
   }
 }
 
@@ -100,7 +103,7 @@ void TerminalFrontend::Service() {
   nextService_ = machine_.Now() + kServiceInterval;
   CheckSignals();
   ReadInput();
-  PresentIfDue(Wall());
+  PresentIfDue();
 }
 
 void TerminalFrontend::CheckSignals() {
@@ -146,8 +149,9 @@ void TerminalFrontend::HandleEvents() {
   events_.clear();
 }
 
-void TerminalFrontend::PresentIfDue(std::int64_t wall) {
-  const std::int64_t frame = pc::VideoTiming::FrameAt(std::min(machine_.Now(), wall));
+void TerminalFrontend::PresentIfDue() {
+  // Frames by the wall clock: while the program sits in a delay its time stands at the end.
+  const std::int64_t frame = pc::VideoTiming::FrameAt(Wall());
   if (frame <= lastFrame_) return;
   const pc::VgaAdapter& vga = machine_.vga();
   const bool blinkOn = pc::VideoTiming::CharBlinkOn(frame);

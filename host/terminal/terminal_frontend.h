@@ -59,6 +59,9 @@ class TerminalFrontend final : public pc::Frontend {
   std::string output_;
   std::vector<InputEvent> events_;
   std::int64_t nextService_ = 0;
+  // The last turn was a key wait that brought no key: the program cannot go on without one,
+  // so a sleep may last until input arrives.
+  bool waitingForKey_ = false;
   std::int64_t lastFrame_ = -1;
   std::uint64_t lastChanges_ = 0;
   bool lastBlinkOn_ = true;
@@ -73,7 +76,7 @@ class TerminalFrontend final : public pc::Frontend {
   void CheckSignals();
   void ReadInput();
   void HandleEvents();
-  void PresentIfDue(std::int64_t wall);
+  void PresentIfDue();
   // When the next frame, blink phase or key deadline falls due.
   std::int64_t NextWake() const;
   void Relayout();
