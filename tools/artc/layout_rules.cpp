@@ -48,7 +48,12 @@ class Cells {
 };
 
 std::string Cell(int c, int r) {
-  return "(" + std::to_string(c) + "," + std::to_string(r) + ")";
+  std::string text = "(";
+  text += std::to_string(c);
+  text += ',';
+  text += std::to_string(r);
+  text += ')';
+  return text;
 }
 
 void RequireBlank(std::vector<Violation>& out, const Cells& s, int c1, int c2, int r, int bg,
