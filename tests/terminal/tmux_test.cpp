@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -228,9 +229,11 @@ TEST_F(TerminalRun, KeysReachTheScreensAndTheClosingLineStaysAfterwards) {
   ExpectRestored(pane);
 }
 
-TEST_F(TerminalRun, StopSignalsRestoreTheTerminal) {
-  for (const int number : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(number == SIGTERM ? "SIGTERM" : "SIGHUP");
+TEST_F(TerminalRun, StopSignalsAndCrashesRestoreTheTerminal) {
+  // A crash restores the terminal too and then dies of its signal, which the shell reports
+  // as 128 + its number like a stop.
+  for (const int number : {SIGTERM, SIGHUP, SIGSEGV}) {
+    SCOPED_TRACE(strsignal(number));
     TmuxPane pane(80, 25);
     ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
     pane.Signal(number);
