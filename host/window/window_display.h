@@ -33,6 +33,7 @@ class WindowDisplay {
   // Paints the whole window again, for a new window size or uncovered window contents.
   void Redraw();
   void ToggleFullscreen();
+  SDL_Window* window() const { return window_; }
 
  private:
   host::Scaling scaling_;

@@ -29,7 +29,11 @@ std::int64_t NextMultiple(std::int64_t frame, std::int64_t period) {
 }  // namespace
 
 WindowHost::WindowHost(pc::Machine& machine, WindowDisplay& display, Probe& probe)
-    : machine_(machine), clock_(RealClockOf(machine)), display_(display), probe_(probe) {
+    : machine_(machine),
+      clock_(RealClockOf(machine)),
+      display_(display),
+      probe_(probe),
+      wait_(display.window()) {
   SDL_StartTextInput();
 }
 
@@ -43,19 +47,30 @@ void WindowHost::Turn(pc::Machine& machine, pc::PollKind kind) {
   const std::int64_t now = machine.Now();
   if (now < nextPump_) return;
   nextPump_ = now + kPumpMicroseconds;
+  // While the program runs ahead of the wall clock its sleeps take the events.
+  const std::int64_t wall = clock_.Wall();
+  if (wall < nextPumpWall_) return;
+  nextPumpWall_ = wall + kPumpMicroseconds;
   Pump();
 }
 
 void WindowHost::SleepUntil(std::int64_t wallMicroseconds) {
   keyArrived_ = false;
+  bool eventsTaken = true;  // the last turn or wait took them; the wait below takes new ones
   for (;;) {
-    Pump();
+    if (eventsTaken) {
+      Settle();
+    } else {
+      Pump();
+    }
+    const std::int64_t wall = clock_.Wall();
+    // Events were just taken: turns need not take them again for a while.
+    nextPumpWall_ = wall + kPumpMicroseconds;
     if (keyArrived_) return;
     // A program waiting for a key has nothing to do until one comes: it may sleep past
     // its time (the clock catches up when it resumes).
     const bool waitingForKey = lastKind_ == pc::PollKind::KeyWait && machine_.QueuedKeys() == 0 &&
                                machine_.BufferedKeys() == 0;
-    const std::int64_t wall = clock_.Wall();
     if (!waitingForKey && wall >= wallMicroseconds) return;
     std::int64_t wake = std::min(NextPictureChange(), typematic_.NextRepeat());
     if (!waitingForKey) wake = std::min(wake, wallMicroseconds);
@@ -63,11 +78,12 @@ void WindowHost::SleepUntil(std::int64_t wallMicroseconds) {
     if (wake != kNever)
       timeoutMs =
           static_cast<int>(std::clamp<std::int64_t>((wake - wall + 999) / 1000, 0, 1'000'000));
-    if (timeoutMs == 0) continue;
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) HandleEvent(event);
+    if (timeoutMs == 0) {
+      eventsTaken = false;
+      continue;
+    }
+    eventsTaken = !wait_.Wait(timeoutMs);  // else they are taken next round
     probe_.WokeUp();
-    ThrowIfClosed();
   }
 }
 
@@ -97,6 +113,10 @@ void WindowHost::ThrowIfClosed() const {
 void WindowHost::Pump() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  Settle();
+}
+
+void WindowHost::Settle() {
   ThrowIfClosed();
   RepeatHeldKey();
   PresentIfDue();

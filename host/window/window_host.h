@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/window/event_wait.h"
 #include "host/window/indexed_frame.h"
 #include "host/window/key_mapping.h"
 #include "host/window/probe.h"
@@ -50,19 +51,25 @@ class WindowHost final : public pc::Frontend {
   pc::RealClock& clock_;
   WindowDisplay& display_;
   Probe& probe_;
+  EventWait wait_;
   IndexedFrame picture_;          // the frame last shown
   std::int64_t shownFrame_ = -1;  // the emulated frame of the last look at the picture
   bool frozen_ = false;           // probe: the window holds a dumped frame
   bool closeRequested_ = false;
   bool keyArrived_ = false;
   pc::PollKind lastKind_ = pc::PollKind::Delay;
-  std::int64_t nextPump_ = 0;
+  std::int64_t nextPump_ = 0;      // program time
+  std::int64_t nextPumpWall_ = 0;  // wall time
   std::optional<PendingText> pendingText_;
   bool lastKeyWasRepeat_ = false;
   Typematic typematic_;
 
   std::int64_t DisplayTime() const;
+  // Takes the waiting events, then settles.
   void Pump();
+  // After events: ends the run if the window was closed, repeats a held key, presents a
+  // frame that fell due.
+  void Settle();
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleText(const char* text);

@@ -1,0 +1,28 @@
+#include "host/window/event_wait.h"
+
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_syswm.h>
+#include <poll.h>
+
+namespace window {
+
+EventWait::EventWait(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    display_ = info.info.x11.display;
+    fd_ = ConnectionNumber(info.info.x11.display);
+  }
+}
+
+bool EventWait::Wait(int timeoutMs) {
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  if (display_ == nullptr) return SDL_WaitEventTimeout(nullptr, timeoutMs) != 0;
+  Display* display = static_cast<Display*>(display_);
+  XFlush(display);
+  if (XEventsQueued(display, QueuedAlready) > 0) return true;
+  pollfd connection{fd_, POLLIN, 0};
+  return poll(&connection, 1, timeoutMs) != 0;
+}
+
+}  // namespace window
