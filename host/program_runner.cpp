@@ -26,12 +26,17 @@ Outcome RunMagazineOn(pc::Machine& machine) {
 }
 
 void ReportOutcome(const pc::Machine& machine, const Outcome& outcome) {
-  if (outcome.programEnded || outcome.printLastOutput) {
-    const std::string& words =
-        outcome.programEnded ? machine.console.finalWords : machine.console.transcript;
-    std::fwrite(words.data(), 1, words.size(), stdout);
-    std::fflush(stdout);
+  std::string words;
+  if (outcome.programEnded) {
+    words = machine.console.finalWords;
+  } else if (outcome.printLastOutput) {
+    // Stopped from outside: only whole lines the program printed, not the labels and
+    // titles that screens write without a line end.
+    const std::string& transcript = machine.console.transcript;
+    words = transcript.substr(0, transcript.rfind('\n') + 1);
   }
+  std::fwrite(words.data(), 1, words.size(), stdout);
+  std::fflush(stdout);
   if (!outcome.hostMessage.empty()) std::fprintf(stderr, "korvan: %s\n", outcome.hostMessage.c_str());
 }
 
