@@ -1,1 +1,198 @@
+// Where the picture goes and how it is scaled: placement, starting sizes, the scaler's
+// sharp-bilinear property, and the indexed frame against the renderer.
+#include "host/window/picture_layout.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "host/render/frame_renderer.h"
+#include "host/window/indexed_frame.h"
+#include "host/window/scaler.h"
+#include "platform/machine.h"
+
+namespace {
+
+using host::Scaling;
+using window::Placement;
+using window::Size;
+
+constexpr int kW = render::kFrameWidth, kH = render::kFrameHeight;
+
+TEST(PicturePlacement, ShapesAndFilters) {
+  struct Case {
+    Scaling scaling;
+    Size output;
+    Placement placement;
+  };
+  const Case cases[] = {
+      // 4:3 letterboxed, enlarged 2 and 3 times, then bilinear.
+      {Scaling::SharpBilinear, {1920, 1080}, {240, 0, 1440, 1080, 2, 3, true}},
+      {Scaling::SharpBilinear, {1376, 1200}, {0, 84, 1376, 1032, 2, 3, true}},
+      {Scaling::SharpBilinear, {720, 540}, {0, 0, 720, 540, 1, 2, true}},
+      // Square pixels at whole multiples, bordered; a window too small fits as it can.
+      {Scaling::Integer, {1920, 1080}, {240, 140, 1440, 800, 2, 2, false}},
+      {Scaling::Integer, {720, 400}, {0, 0, 720, 400, 1, 1, false}},
+      {Scaling::Integer, {540, 400}, {0, 50, 540, 300, 1, 1, true}},
+      // The whole window; exact multiples need no filter.
+      {Scaling::Stretch, {1000, 1000}, {0, 0, 1000, 1000, 2, 3, true}},
+      {Scaling::Stretch, {1440, 800}, {0, 0, 1440, 800, 2, 2, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.output.width) + "x" + std::to_string(c.output.height));
+    EXPECT_EQ(window::PlacePicture(c.scaling, c.output), c.placement);
+  }
+}
+
+TEST(PicturePlacement, StartingSizes) {
+  const Size room{1904, 1032};
+  EXPECT_EQ(window::StartingSize(Scaling::Integer, 1, room), (Size{720, 400}));  // a 1:1 copy
+  EXPECT_EQ(window::StartingSize(Scaling::SharpBilinear, 1, room), (Size{720, 540}));
+  EXPECT_EQ(window::StartingSize(Scaling::Stretch, 2, room), (Size{1440, 1080}));  // as asked
+  EXPECT_EQ(window::StartingSize(Scaling::Integer, 0, room), (Size{1440, 800}));
+  EXPECT_EQ(window::StartingSize(Scaling::SharpBilinear, 0, room), (Size{1376, 1032}));
+  EXPECT_EQ(window::StartingSize(Scaling::SharpBilinear, 0, {600, 300}), (Size{720, 540}));
+}
+
+// A frame in which every pixel differs from its neighbours.
+std::vector<std::uint32_t> Pattern() {
+  std::vector<std::uint32_t> frame(kW * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      frame[static_cast<std::size_t>(y * kW + x)] =
+          static_cast<std::uint32_t>((x * 37 + y * 101) % 251) << 16 |
+          static_cast<std::uint32_t>((x + y) % 2 * 255);
+  return frame;
+}
+
+std::vector<std::uint32_t> Paint(const Placement& p, const std::vector<std::uint32_t>& frame) {
+  window::Scaler scaler;
+  scaler.Configure(p);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(p.width * p.height));
+  scaler.Paint(frame.data(), 0, p.height, out.data(), p.width);
+  return out;
+}
+
+TEST(Scaler, WholeMultiplesCopyEveryPixelIntoItsBlock) {
+  const auto frame = Pattern();
+  const Placement p = window::PlacePicture(Scaling::Integer, {1920, 1080});
+  const auto out = Paint(p, frame);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      ASSERT_EQ(out[static_cast<std::size_t>(y * p.width + x)],
+                frame[static_cast<std::size_t>(y / 2 * kW + x / 2)]);
+}
+
+TEST(Scaler, SharpBilinearBlendsAtMostOnePixelAtEachEdge) {
+  const auto frame = Pattern();
+  for (const Size output : {Size{1920, 1080}, Size{1376, 1032}, Size{800, 600}, Size{3840, 2160}}) {
+    SCOPED_TRACE(std::to_string(output.width));
+    const Placement p = window::PlacePicture(Scaling::SharpBilinear, output);
+    const auto out = Paint(p, frame);
+    // Along the top row and the left column: a pixel is a frame pixel's own colour unless
+    // it is a blend, and no two blends are neighbours.
+    auto pure = [&](std::uint32_t colour, int frameRow, int frameColumn) {
+      for (int d = -1; d <= 1; ++d) {
+        const int fx = std::clamp(frameColumn + d, 0, kW - 1),
+                  fy = std::clamp(frameRow + d, 0, kH - 1);
+        if (colour == frame[static_cast<std::size_t>(frameRow * kW + fx)] ||
+            colour == frame[static_cast<std::size_t>(fy * kW + frameColumn)])
+          return true;
+      }
+      return false;
+    };
+    std::vector<bool> columnSeen(kW, false);
+    bool lastBlended = false;
+    for (int x = 0; x < p.width; ++x) {
+      const int fx = static_cast<int>((x + 0.5) * kW / p.width);
+      const bool blended = !pure(out[static_cast<std::size_t>(x)], 0, fx);
+      EXPECT_FALSE(blended && lastBlended) << "x " << x;
+      if (out[static_cast<std::size_t>(x)] == frame[static_cast<std::size_t>(fx)])
+        columnSeen[static_cast<std::size_t>(fx)] = true;
+      lastBlended = blended;
+    }
+    // From nearly twice the size up, every frame column keeps pixels of its own colour.
+    if (p.width >= 2 * kW - 100) {
+      for (int fx = 0; fx < kW; ++fx)
+        EXPECT_TRUE(columnSeen[static_cast<std::size_t>(fx)]) << "frame column " << fx;
+    }
+    lastBlended = false;
+    for (int y = 0; y < p.height; ++y) {
+      const int fy = static_cast<int>((y + 0.5) * kH / p.height);
+      const bool blended = !pure(out[static_cast<std::size_t>(y * p.width)], fy, 0);
+      EXPECT_FALSE(blended && lastBlended) << "y " << y;
+      lastBlended = blended;
+    }
+  }
+}
+
+TEST(Scaler, ChangedFrameRowsMapToTheirBandOfPictureRows) {
+  window::Scaler scaler;
+  scaler.Configure(window::PlacePicture(Scaling::Integer, {1920, 1080}));
+  const window::RowSpan band = scaler.PictureRows({16, 32});
+  EXPECT_EQ(band.first, 32);
+  EXPECT_EQ(band.last, 64);
+  scaler.Configure(window::PlacePicture(Scaling::SharpBilinear, {1920, 1080}));
+  const window::RowSpan blended = scaler.PictureRows({16, 32});
+  EXPECT_GE(blended.first, 42);  // 2.7 picture rows a frame row, one more for the blend
+  EXPECT_LE(blended.last, 88);
+}
+
+class IndexedFrameTest : public ::testing::Test {
+ protected:
+  pc::Machine machine;
+  window::IndexedFrame frame;
+  std::vector<std::uint32_t> rendered = std::vector<std::uint32_t>(kW * kH);
+
+  // The indexed frame shows what the renderer draws.
+  void ExpectSameAsRenderer(std::int64_t time) {
+    render::RenderFrame(machine.vga(), time, rendered.data());
+    ASSERT_EQ(0, std::memcmp(frame.pixels(), rendered.data(), rendered.size() * 4));
+  }
+};
+
+TEST_F(IndexedFrameTest, PaletteChangesRecolourOnlyTheRowsShowingTheColour) {
+  pc::VgaAdapter& vga = machine.vga();
+  vga.SetCell(80 * 3 + 10, 'K', 0x05);  // magenta on row 3 only
+  vga.WritePort(0x3D4, 0x0A);
+  vga.WritePort(0x3D5, 0x20);  // cursor off
+  EXPECT_EQ(frame.Update(vga, 0).first, 0);
+  ExpectSameAsRenderer(0);
+  EXPECT_TRUE(frame.Update(vga, 20'000).empty());
+
+  vga.WritePort(0x3C8, 5);  // DAC entry 5, the magenta
+  for (std::uint8_t v : {63, 10, 63}) vga.WritePort(0x3C9, v);
+  const window::RowSpan span = frame.Update(vga, 40'000);
+  EXPECT_GE(span.first, 48);
+  EXPECT_LE(span.last, 64);
+  ExpectSameAsRenderer(40'000);
+
+  vga.SetCell(80 * 20, 'X', 0x07);
+  const window::RowSpan text = frame.Update(vga, 60'000);
+  EXPECT_GE(text.first, 320);  // the rows of cell row 20 where the glyph has ink
+  EXPECT_LE(text.last, 336);
+  EXPECT_FALSE(text.empty());
+  ExpectSameAsRenderer(60'000);
+}
+
+TEST_F(IndexedFrameTest, TheCursorAndBlinkingTextTurnWithTheirPhases) {
+  pc::VgaAdapter& vga = machine.vga();  // the shell screen's cursor blinks
+  frame.Update(vga, 0);
+  EXPECT_TRUE(frame.cursorBlinks());
+  EXPECT_FALSE(frame.textBlinks());
+  const std::int64_t cursorOff = pc::VideoTiming::FrameStart(pc::VideoTiming::kCursorBlinkFrames);
+  EXPECT_FALSE(frame.Update(vga, cursorOff).empty());
+  ExpectSameAsRenderer(cursorOff);
+
+  vga.SetCell(500, 'B', 0x8E);  // blinking yellow
+  frame.Update(vga, cursorOff);
+  EXPECT_TRUE(frame.textBlinks());
+  const std::int64_t blinkOff = pc::VideoTiming::FrameStart(pc::VideoTiming::kCharBlinkFrames);
+  const window::RowSpan span = frame.Update(vga, blinkOff);
+  EXPECT_FALSE(span.empty());
+  ExpectSameAsRenderer(blinkOff);
+}
+
+}  // namespace
