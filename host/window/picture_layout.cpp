@@ -11,10 +11,6 @@ namespace {
 constexpr int kW = render::kFrameWidth;
 constexpr int kH = render::kFrameHeight;
 
-int CeilDiv(int a, int b) {
-  return (a + b - 1) / b;
-}
-
 // The largest rectangle of shape shapeW:shapeH that fits, centred.
 Placement Fit(Size output, int shapeW, int shapeH) {
   Placement p;
@@ -31,15 +27,7 @@ Placement Fit(Size output, int shapeW, int shapeH) {
 }
 
 void MakeSharp(Placement& p) {
-  if (p.width % kW == 0 && p.height % kH == 0) {
-    p.prescaleX = p.width / kW;  // whole multiples: nearest neighbour alone is exact
-    p.prescaleY = p.height / kH;
-    p.smooth = false;
-    return;
-  }
-  p.prescaleX = std::max(1, CeilDiv(p.width, kW));
-  p.prescaleY = std::max(1, CeilDiv(p.height, kH));
-  p.smooth = true;
+  p.smooth = p.width % kW != 0 || p.height % kH != 0;
 }
 
 }  // namespace
@@ -60,7 +48,6 @@ Placement PlacePicture(host::Scaling scaling, Size output) {
       p.height = kH * n;
       p.x = (output.width - p.width) / 2;
       p.y = (output.height - p.height) / 2;
-      p.prescaleX = p.prescaleY = n;
       return p;
     }
     case host::Scaling::Stretch:

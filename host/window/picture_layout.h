@@ -19,10 +19,8 @@ struct Size {
 struct Placement {
   int x = 0, y = 0, width = 0, height = 0;  // the picture's rectangle in the output; the rest
                                             // of the output is black border
-  // Sharp scaling: the frame is first enlarged by these whole factors (nearest neighbour),
-  // then brought to the rectangle with bilinear filtering, which blends at most one output
-  // pixel at each edge between two frame pixels. 1 and 1 with `smooth` false: drawn directly.
-  int prescaleX = 1, prescaleY = 1;
+  // False: whole multiples, each frame pixel a block of window pixels. True: sharp
+  // scaling (scaler.h), for sizes that are not whole multiples.
   bool smooth = false;
   friend bool operator==(const Placement&, const Placement&) = default;
 };

@@ -1,7 +1,6 @@
 #include "host/window/scaler.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "host/render/frame_renderer.h"
@@ -10,29 +9,25 @@ namespace window {
 
 namespace {
 
-// The taps of one axis: `source` frame pixels onto `target` output pixels.
-
-void MakeTaps(int source, int target, int prescale, bool smooth, auto& taps) {
+// The taps of one axis: `source` frame pixels onto `target` window pixels.
+void MakeTaps(int source, int target, bool smooth, auto& taps) {
   taps.assign(static_cast<std::size_t>(std::max(target, 0)), {});
   for (int i = 0; i < target; ++i) {
     auto& tap = taps[static_cast<std::size_t>(i)];
-    if (!smooth) {
-      tap.a = tap.b = static_cast<std::uint16_t>(static_cast<long>(i) * source / target);
+    // The window pixel covers frame positions [start, end), in units of target.
+    const long start = static_cast<long>(i) * source, end = start + source;
+    const long a = start / target, b = (end - 1) / target;
+    tap.a = static_cast<std::uint16_t>(a);
+    tap.b = tap.a;
+    if (!smooth || a == b) continue;
+    // Shrunk pictures cover several frame pixels: the first and the last stand for them.
+    const long weight = ((end - b * target) * 256 + source / 2) / source;
+    if (weight <= 0) continue;
+    if (weight >= 256) {
+      tap.a = tap.b = static_cast<std::uint16_t>(b);
       continue;
     }
-    // Bilinear sampling of the prescaled frame at the output pixel's centre.
-    const int texels = source * prescale;
-    const double u = (i + 0.5) * texels / target - 0.5;
-    const double floorU = std::floor(u);
-    const int t0 = std::clamp(static_cast<int>(floorU), 0, texels - 1);
-    const int t1 = std::clamp(static_cast<int>(floorU) + 1, 0, texels - 1);
-    int weight = static_cast<int>(std::lround((u - floorU) * 256));
-    std::uint16_t a = static_cast<std::uint16_t>(t0 / prescale);
-    std::uint16_t b = static_cast<std::uint16_t>(t1 / prescale);
-    if (weight >= 256) a = b;
-    if (a == b || weight <= 0 || weight >= 256) weight = 0;
-    tap.a = a;
-    tap.b = weight == 0 ? a : b;
+    tap.b = static_cast<std::uint16_t>(b);
     tap.weight = static_cast<std::uint16_t>(weight);
   }
 }
@@ -40,8 +35,8 @@ void MakeTaps(int source, int target, int prescale, bool smooth, auto& taps) {
 }  // namespace
 
 void Scaler::Configure(const Placement& placement) {
-  MakeTaps(render::kFrameWidth, placement.width, placement.prescaleX, placement.smooth, columns_);
-  MakeTaps(render::kFrameHeight, placement.height, placement.prescaleY, placement.smooth, rows_);
+  MakeTaps(render::kFrameWidth, placement.width, placement.smooth, columns_);
+  MakeTaps(render::kFrameHeight, placement.height, placement.smooth, rows_);
   for (auto& line : line_) line.assign(columns_.size(), 0);
   lineRow_[0] = lineRow_[1] = -1;
 }

@@ -1,8 +1,9 @@
-// Draws the 720x400 frame into the window's pixels at the placement's size: nearest
-// neighbour for whole multiples, and sharp bilinear otherwise: the same as enlarging the
-// frame by the placement's whole prescale factors and sampling that bilinearly, so a frame
-// pixel's edge blends at most one output pixel and every other output pixel is a frame
-// pixel's own colour.
+// Draws the 720x400 frame into the window's pixels at the placement's size. Whole multiples
+// copy each frame pixel into its block. Other sizes use sharp scaling: each window pixel
+// takes the colour of the frame pixel it lies in, and one that straddles the edge between
+// two frame pixels takes their mix by the share of each (area sampling). So an edge blends
+// at most one window pixel, and from twice the size up every frame pixel keeps window
+// pixels of its own colour: text stays crisp with columns and rows of even weight.
 #pragma once
 
 #include <cstdint>

@@ -28,17 +28,17 @@ TEST(PicturePlacement, ShapesAndFilters) {
     Placement placement;
   };
   const Case cases[] = {
-      // 4:3 letterboxed, enlarged 2 and 3 times, then bilinear.
-      {Scaling::SharpBilinear, {1920, 1080}, {240, 0, 1440, 1080, 2, 3, true}},
-      {Scaling::SharpBilinear, {1376, 1200}, {0, 84, 1376, 1032, 2, 3, true}},
-      {Scaling::SharpBilinear, {720, 540}, {0, 0, 720, 540, 1, 2, true}},
+      // 4:3 letterboxed, sharp.
+      {Scaling::SharpBilinear, {1920, 1080}, {240, 0, 1440, 1080, true}},
+      {Scaling::SharpBilinear, {1376, 1200}, {0, 84, 1376, 1032, true}},
+      {Scaling::SharpBilinear, {720, 540}, {0, 0, 720, 540, true}},
       // Square pixels at whole multiples, bordered; a window too small fits as it can.
-      {Scaling::Integer, {1920, 1080}, {240, 140, 1440, 800, 2, 2, false}},
-      {Scaling::Integer, {720, 400}, {0, 0, 720, 400, 1, 1, false}},
-      {Scaling::Integer, {540, 400}, {0, 50, 540, 300, 1, 1, true}},
+      {Scaling::Integer, {1920, 1080}, {240, 140, 1440, 800, false}},
+      {Scaling::Integer, {720, 400}, {0, 0, 720, 400, false}},
+      {Scaling::Integer, {540, 400}, {0, 50, 540, 300, true}},
       // The whole window; exact multiples need no filter.
-      {Scaling::Stretch, {1000, 1000}, {0, 0, 1000, 1000, 2, 3, true}},
-      {Scaling::Stretch, {1440, 800}, {0, 0, 1440, 800, 2, 2, false}},
+      {Scaling::Stretch, {1000, 1000}, {0, 0, 1000, 1000, true}},
+      {Scaling::Stretch, {1440, 800}, {0, 0, 1440, 800, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.output.width) + "x" + std::to_string(c.output.height));
@@ -85,46 +85,47 @@ TEST(Scaler, WholeMultiplesCopyEveryPixelIntoItsBlock) {
                 frame[static_cast<std::size_t>(y / 2 * kW + x / 2)]);
 }
 
-TEST(Scaler, SharpBilinearBlendsAtMostOnePixelAtEachEdge) {
+TEST(Scaler, SharpScalingBlendsOnlyAtEdgesAndKeepsEveryFramePixel) {
   const auto frame = Pattern();
   for (const Size output : {Size{1920, 1080}, Size{1376, 1032}, Size{800, 600}, Size{3840, 2160}}) {
-    SCOPED_TRACE(std::to_string(output.width));
+    SCOPED_TRACE(std::to_string(output.width) + "x" + std::to_string(output.height));
     const Placement p = window::PlacePicture(Scaling::SharpBilinear, output);
     const auto out = Paint(p, frame);
-    // Along the top row and the left column: a pixel is a frame pixel's own colour unless
-    // it is a blend, and no two blends are neighbours.
-    auto pure = [&](std::uint32_t colour, int frameRow, int frameColumn) {
-      for (int d = -1; d <= 1; ++d) {
-        const int fx = std::clamp(frameColumn + d, 0, kW - 1),
-                  fy = std::clamp(frameRow + d, 0, kH - 1);
-        if (colour == frame[static_cast<std::size_t>(frameRow * kW + fx)] ||
-            colour == frame[static_cast<std::size_t>(fy * kW + frameColumn)])
-          return true;
+    // One axis at a time: along the top row, down the left column.
+    auto check = [&](int length, int frameLength, auto pictureAt, auto frameAt) {
+      std::vector<bool> kept(static_cast<std::size_t>(frameLength), false);
+      bool lastBlended = false;
+      for (int i = 0; i < length; ++i) {
+        const int a = i * frameLength / length, b = ((i + 1) * frameLength - 1) / length;
+        const std::uint32_t c = pictureAt(i);
+        const bool blended = c != frameAt(a) && c != frameAt(b);
+        // A blend lies between the two frame pixels at the edge it straddles.
+        if (blended) {
+          EXPECT_EQ(b, a + 1) << i;
+          for (int shift : {0, 16}) {
+            const auto lo = std::min((frameAt(a) >> shift) & 255, (frameAt(b) >> shift) & 255);
+            const auto hi = std::max((frameAt(a) >> shift) & 255, (frameAt(b) >> shift) & 255);
+            EXPECT_GE((c >> shift) & 255, lo) << i;
+            EXPECT_LE((c >> shift) & 255, hi) << i;
+          }
+        }
+        if (!blended && a == b) kept[static_cast<std::size_t>(a)] = true;
+        // Twice the size or more: blends never touch, every frame pixel keeps its colour.
+        if (length >= 2 * frameLength) {
+          EXPECT_FALSE(blended && lastBlended) << i;
+        }
+        lastBlended = blended;
       }
-      return false;
+      if (length >= 2 * frameLength) {
+        EXPECT_EQ(std::count(kept.begin(), kept.end(), true), frameLength);
+      }
     };
-    std::vector<bool> columnSeen(kW, false);
-    bool lastBlended = false;
-    for (int x = 0; x < p.width; ++x) {
-      const int fx = static_cast<int>((x + 0.5) * kW / p.width);
-      const bool blended = !pure(out[static_cast<std::size_t>(x)], 0, fx);
-      EXPECT_FALSE(blended && lastBlended) << "x " << x;
-      if (out[static_cast<std::size_t>(x)] == frame[static_cast<std::size_t>(fx)])
-        columnSeen[static_cast<std::size_t>(fx)] = true;
-      lastBlended = blended;
-    }
-    // From nearly twice the size up, every frame column keeps pixels of its own colour.
-    if (p.width >= 2 * kW - 100) {
-      for (int fx = 0; fx < kW; ++fx)
-        EXPECT_TRUE(columnSeen[static_cast<std::size_t>(fx)]) << "frame column " << fx;
-    }
-    lastBlended = false;
-    for (int y = 0; y < p.height; ++y) {
-      const int fy = static_cast<int>((y + 0.5) * kH / p.height);
-      const bool blended = !pure(out[static_cast<std::size_t>(y * p.width)], fy, 0);
-      EXPECT_FALSE(blended && lastBlended) << "y " << y;
-      lastBlended = blended;
-    }
+    check(
+        p.width, kW, [&](int x) { return out[static_cast<std::size_t>(x)]; },
+        [&](int fx) { return frame[static_cast<std::size_t>(fx)]; });
+    check(
+        p.height, kH, [&](int y) { return out[static_cast<std::size_t>(y * p.width)]; },
+        [&](int fy) { return frame[static_cast<std::size_t>(fy * kW)]; });
   }
 }
 
