@@ -1,1 +1,180 @@
+// The window front-end in a real X server: korvan starts in a window of the right size, keys
+// typed through the window system reach the program, what the window shows is pixel for
+// pixel the renderer's frame for the machine's state (and the headless host's picture of
+// the same state), and closing the window ends the program with exit code 0.
+//
+// Needs Xvfb and xdotool on PATH; skips without them. The frame of record comes from the
+// front-end's probe (KORVAN_WINDOW_PROBE, see host/window/probe.h): F12 dumps the frame
+// shown and freezes the window on it while the screenshot is taken.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "host/window/picture_layout.h"
+#include "host/window/scaler.h"
+#include "tests/window/x11_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Pixels = std::vector<std::uint32_t>;
+
+constexpr const char* kTitle = "KoRVaN Issue ][";
+constexpr int kW = 720, kH = 400;
+
+void Nap(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class WindowUnderXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!xsession::OnPath("Xvfb") || !xsession::OnPath("xdotool"))
+      GTEST_SKIP() << "needs Xvfb and xdotool (apt-get install xvfb xdotool)";
+    x_.emplace();
+    if (!x_->ok()) GTEST_SKIP() << "Xvfb did not start";
+    dir_ = fs::temp_directory_path() / ("korvan-window-test-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    korvan_.reset();
+    x_.reset();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Starts korvan --window with `options`; true when its window appeared.
+  bool Start(const std::vector<std::string>& options, bool probe) {
+    std::vector<std::string> argv{KORVAN_PATH, "--window", "--data", DATA_DIR};
+    argv.insert(argv.end(), options.begin(), options.end());
+    std::vector<std::string> env{"DISPLAY=" + x_->name()};
+    if (probe) env.push_back("KORVAN_WINDOW_PROBE=" + dir_.string());
+    korvan_.emplace(argv, env, (dir_ / "stdout").string(), (dir_ / "stderr").string());
+    const auto found = xsession::FindWindow(x_->display(), kTitle, 10000);
+    if (!found) return false;
+    window_ = *found;
+    Nap(500);  // the magazine reaches the font selector, which waits for a key
+    return true;
+  }
+
+  void Keys(const std::vector<std::string>& keys) {
+    ASSERT_TRUE(xsession::SendKeys(x_->name(), window_, keys));
+  }
+
+  // F12: the probe writes frame-N.png and freezes the window on it. Returns that frame.
+  Pixels DumpFrame() {
+    const fs::path path = dir_ / ("frame-" + std::to_string(++dumps_) + ".png");
+    Keys({"F12"});
+    EXPECT_TRUE(xsession::WaitForFile(path.string(), 5000)) << path;
+    int w = 0, h = 0;
+    auto pixels = xsession::ReadPng(path.string(), w, h);
+    EXPECT_TRUE(pixels && w == kW && h == kH);
+    Nap(100);  // the window has been painted before the frame was written; settle the server
+    return pixels ? *pixels : Pixels{};
+  }
+
+  Pixels Screenshot(xsession::WindowSize& size) {
+    return xsession::Grab(x_->display(), window_, size);
+  }
+
+  // The picture a headless run of `script` writes with its one screenshot command.
+  Pixels Headless(const std::string& script) {
+    const fs::path scriptPath = dir_ / "script.txt", shot = dir_ / "headless.png";
+    std::ofstream(scriptPath) << script << "screenshot " << shot.string() << "\n";
+    xsession::Process run(
+        {KORVAN_PATH, "--headless", "--script", scriptPath.string(), "--data", DATA_DIR}, {});
+    run.Wait(60000);
+    int w = 0, h = 0;
+    auto pixels = xsession::ReadPng(shot.string(), w, h);
+    EXPECT_TRUE(pixels.has_value());
+    return pixels ? *pixels : Pixels{};
+  }
+
+  std::optional<xsession::XvfbServer> x_;
+  std::optional<xsession::Process> korvan_;
+  Window window_ = 0;
+  fs::path dir_;
+  int dumps_ = 0;
+};
+
+int DifferentPixels(const Pixels& a, const Pixels& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+  return n;
+}
+
+TEST_F(WindowUnderXvfb, AtScaleOneIntegerTheWindowIsThePixelExactFrame) {
+  ASSERT_TRUE(Start({"--scale", "1", "--scaling", "integer"}, true));
+  xsession::WindowSize size;
+  Screenshot(size);
+  ASSERT_EQ(size.width, kW);
+  ASSERT_EQ(size.height, kH);
+
+  const Pixels first = DumpFrame();
+  EXPECT_EQ(DifferentPixels(Screenshot(size), first), 0);
+  // The same state in the headless host: the font selector waiting for its first key.
+  EXPECT_EQ(DifferentPixels(first, Headless("idle\n")), 0);
+
+  Keys({"F12", "Down"});  // thaw, then a key for the font selector: the next font
+  Nap(500);
+  const Pixels second = DumpFrame();
+  EXPECT_GT(DifferentPixels(second, first), 1000);
+  EXPECT_EQ(DifferentPixels(Screenshot(size), second), 0);
+  EXPECT_EQ(DifferentPixels(second, Headless("idle\nkey Down\nidle\n")), 0);
+}
+
+TEST_F(WindowUnderXvfb, SharpScalingShowsTheScaledFrameOnBlackBorders) {
+  ASSERT_TRUE(Start({"--scale", "1"}, true));
+  xsession::WindowSize size;
+  Screenshot(size);
+  ASSERT_EQ(size.width, 720);  // scale 1 in the 4:3 shape
+  ASSERT_EQ(size.height, 540);
+  const Pixels frame = DumpFrame();
+  const window::Placement p = window::PlacePicture(host::Scaling::SharpBilinear, {720, 540});
+  window::Scaler scaler;
+  scaler.Configure(p);
+  Pixels expected(static_cast<std::size_t>(size.width * size.height), 0);
+  scaler.Paint(frame.data(), 0, p.height, expected.data() + p.y * size.width + p.x, size.width);
+  EXPECT_EQ(DifferentPixels(Screenshot(size), expected), 0);
+}
+
+TEST_F(WindowUnderXvfb, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
+  ASSERT_TRUE(Start({}, false));
+  xsession::RequestClose(x_->display(), window_);
+  EXPECT_EQ(korvan_->Wait(5000), 0);
+}
+
+TEST_F(WindowUnderXvfb, AltEnterIsTheWindowsKeyNotTheProgramsKey) {
+  // (Without a window manager Xvfb does not resize a fullscreen window; what can be seen is
+  // that the program gets nothing, where Enter alone would close the font selector.)
+  ASSERT_TRUE(Start({"--scale", "1", "--scaling", "integer"}, true));
+  const Pixels before = DumpFrame();
+  Keys({"F12", "alt+Return", "alt+KP_Enter"});
+  Nap(500);
+  EXPECT_EQ(DifferentPixels(DumpFrame(), before), 0);
+  Keys({"F12", "Return"});
+  Nap(1000);
+  EXPECT_GT(DifferentPixels(DumpFrame(), before), 1000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowUnderXvfb, AHeldKeyRepeats) {
+  ASSERT_TRUE(Start({"--scale", "1", "--scaling", "integer"}, true));
+  // Down held for a second from font 2: the press and its repeats reach the last font, 5.
+  xsession::Process hold({"xdotool", "windowfocus", "--sync", std::to_string(window_), "keydown",
+                          "Down", "sleep", "1.2", "keyup", "Down"},
+                         {"DISPLAY=" + x_->name()});
+  ASSERT_EQ(hold.Wait(10000), 0);
+  Nap(300);
+  EXPECT_EQ(DifferentPixels(DumpFrame(), Headless("idle\nkey Down Down Down\nidle\n")), 0);
+}
+
+}  // namespace
