@@ -141,3 +141,13 @@ void WindowDisplay::ToggleFullscreen() {
 }
 
 }  // namespace window
+
+namespace window {
+
+std::int64_t WindowDisplay::RefreshMicroseconds() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+  return 1'000'000 / mode.refresh_rate;
+}
+
+}  // namespace window

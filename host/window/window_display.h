@@ -34,6 +34,8 @@ class WindowDisplay {
   void Redraw();
   void ToggleFullscreen();
   SDL_Window* window() const { return window_; }
+  // The display's refresh period; 0 when it is not known.
+  std::int64_t RefreshMicroseconds() const;
 
  private:
   host::Scaling scaling_;

@@ -33,7 +33,8 @@ WindowHost::WindowHost(pc::Machine& machine, WindowDisplay& display, Probe& prob
       clock_(RealClockOf(machine)),
       display_(display),
       probe_(probe),
-      wait_(display.window()) {
+      wait_(display.window()),
+      refreshMicroseconds_(display.RefreshMicroseconds()) {
   SDL_StartTextInput();
 }
 
@@ -236,15 +237,20 @@ void WindowHost::PresentIfDue() {
   const std::int64_t time = DisplayTime();
   const std::int64_t frame = pc::VideoTiming::FrameAt(time);
   if (frame == shownFrame_) return;
+  // At most one frame per refresh of the display: 70 emulated frames a second meet a 60 Hz
+  // screen, and a frame it could not show is not drawn.
+  const std::int64_t wall = clock_.Wall();
+  if (wall < nextPresentWall_) return;
   shownFrame_ = frame;
-  if (!frozen_) Present(time);
+  if (!frozen_ && Present(time)) nextPresentWall_ = wall + refreshMicroseconds_ * 9 / 10;
 }
 
-void WindowHost::Present(std::int64_t time) {
+bool WindowHost::Present(std::int64_t time) {
   const RowSpan changed = picture_.Update(machine_.vga(), time);
-  if (changed.empty()) return;
+  if (changed.empty()) return false;
   display_.Show(picture_.pixels(), changed);
   probe_.FramePresented();
+  return true;
 }
 
 std::int64_t WindowHost::NextPictureChange() const {
@@ -256,7 +262,7 @@ std::int64_t WindowHost::NextPictureChange() const {
     next = std::min(next, NextMultiple(frame, VideoTiming::kCursorBlinkFrames));
   if (picture_.textBlinks())
     next = std::min(next, NextMultiple(frame, VideoTiming::kCharBlinkFrames));
-  return next == kNever ? kNever : VideoTiming::FrameStart(next);
+  return next == kNever ? kNever : std::max(VideoTiming::FrameStart(next), nextPresentWall_);
 }
 
 }  // namespace window

@@ -52,11 +52,13 @@ class WindowHost final : public pc::Frontend {
   WindowDisplay& display_;
   Probe& probe_;
   EventWait wait_;
-  IndexedFrame picture_;          // the frame last shown
-  std::int64_t shownFrame_ = -1;  // the emulated frame of the last look at the picture
-  bool frozen_ = false;           // probe: the window holds a dumped frame
+  std::int64_t refreshMicroseconds_;  // of the display, 0 when unknown
+  IndexedFrame picture_;              // the frame last shown
+  std::int64_t shownFrame_ = -1;      // the emulated frame of the last look at the picture
+  bool frozen_ = false;               // probe: the window holds a dumped frame
   bool closeRequested_ = false;
   bool keyArrived_ = false;
+  std::int64_t nextPresentWall_ = 0;  // the display refreshes again (wall time)
   pc::PollKind lastKind_ = pc::PollKind::Delay;
   std::int64_t nextPump_ = 0;      // program time
   std::int64_t nextPumpWall_ = 0;  // wall time
@@ -76,7 +78,8 @@ class WindowHost final : public pc::Frontend {
   void Queue(const pc::KeyStroke& stroke);
   void RepeatHeldKey();
   void PresentIfDue();
-  void Present(std::int64_t time);
+  // Shows the picture at program time `time`; false when nothing had changed.
+  bool Present(std::int64_t time);
   // Wall time at which the picture next changes by itself; kNever for a still picture.
   std::int64_t NextPictureChange() const;
   void ThrowIfClosed() const;

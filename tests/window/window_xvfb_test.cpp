@@ -51,7 +51,8 @@ class WindowUnderXvfb : public ::testing::Test {
   bool Start(const std::vector<std::string>& options, bool probe) {
     std::vector<std::string> argv{KORVAN_PATH, "--window", "--data", DATA_DIR};
     argv.insert(argv.end(), options.begin(), options.end());
-    std::vector<std::string> env{"DISPLAY=" + x_->name()};
+    std::vector<std::string> env{"DISPLAY=" + x_->name(),
+                                 "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS};
     if (probe) env.push_back("KORVAN_WINDOW_PROBE=" + dir_.string());
     korvan_.emplace(argv, env, (dir_ / "stdout").string(), (dir_ / "stderr").string());
     const auto found = xsession::FindWindow(x_->display(), kTitle, 10000);
