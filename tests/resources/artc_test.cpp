@@ -1,6 +1,8 @@
 // The image compiler's reading of .kvs sources and glyph grids, and its layout checks.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ struct BadSource {
   KvsRules rules;
   std::string message;  // expected start of the error
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const BadSource& c, std::ostream* out) { *out << c.name; }
 
 std::vector<BadSource> BadSources() {
   const KvsRules crunched{.height = 2, .allowUnwritten = true};

@@ -1,6 +1,8 @@
 // The built-in images, decoded and inspected at the cells the program writes over or relies on.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +46,8 @@ struct Stream {
   std::span<const std::uint8_t> bytes;
   std::size_t length;
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const Stream& c, std::ostream* out) { *out << c.name; }
 
 class BuiltInStreams : public ::testing::TestWithParam<Stream> {};
 

@@ -1,6 +1,8 @@
 // The decoding rules, on small hand-made streams, and UncrunchScreen on the text buffer.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ struct DecodeCase {
   std::vector<std::uint8_t> stream;
   std::vector<CellRun> expected;  // every written cell; all others stay untouched
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<std::uint8_t> Repeat(std::uint8_t byte, int count) {
   return std::vector<std::uint8_t>(static_cast<std::size_t>(count), byte);

@@ -1,6 +1,8 @@
 // The encoder: what it writes always decodes back, it finds the short forms, and padding.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ struct ScreenCase {
   const char* name;
   ScreenImage image;
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<ScreenCase> Screens() {
   std::vector<ScreenCase> out;
