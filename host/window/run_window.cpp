@@ -2,8 +2,10 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "host/frontends.h"
 #include "host/program_runner.h"
@@ -13,17 +15,39 @@
 
 namespace host {
 
-bool WindowAvailable() {
+namespace {
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Starts SDL's video on a real window system. Empty on success, else the reason. It stays
+// initialised for RunWindow.
+std::string StartVideo() {
+  // Interrupt and termination signals end the process at once, as for any desktop program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Stays initialised for RunWindow, which follows at once.
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER"))
+    return "no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+  // SDL falls back to drivers that show nothing; those are no window.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return "no graphical display";
+  }
+  return "";
+}
+
+}  // namespace
+
+bool WindowAvailable() {
+  return StartVideo().empty();
 }
 
 int RunWindow(const HostOptions& options) {
-  // Interrupt and termination signals end the process at once, as for any desktop program.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "korvan: cannot open a window: %s\n", SDL_GetError());
+  if (const std::string why = StartVideo(); !why.empty()) {
+    std::fprintf(stderr, "korvan: cannot open a window: %s\n", why.c_str());
     return 2;
   }
   pc::MachineSettings settings;
