@@ -3,8 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/cp437.h"
 #include "platform/runtime.h"

@@ -24,7 +24,7 @@ namespace window {
 
 class WindowHost final : public pc::Frontend {
  public:
-  // Events are taken at most this often while the program runs (program time).
+  // Events are taken at most this often while the program runs (program and wall time).
   static constexpr std::int64_t kPumpMicroseconds = 1000;
 
   // The machine must run on the real clock.
