@@ -1,6 +1,7 @@
 // Timed run of the window front-end under a private Xvfb: time to the first frame, CPU use
-// and wake-ups while the magazine waits on a still screen (the font selector) and on an
-// animated one (the main menu's pulsing highlight), and the resident memory.
+// and wake-ups while the magazine waits on still screens (the font selector, the help page)
+// and on animated ones (the main menu's pulsing highlight, the article reader's pulse and
+// gauge, paced by the vertical retrace), and the resident memory.
 //
 //   window_bench KORVAN DATA_DIR [korvan options...]   (default: --window)
 #include <unistd.h>
@@ -122,7 +123,15 @@ int main(int argc, char** argv) {
   Report("main menu (animated, polls keys)", korvan.pid(), 10);
   xsession::SendKeys(x.name(), *window, {"F1"});
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  Report("help page (still, waits)", korvan.pid(), 10);
+  Report("help page (still, polls keys)", korvan.pid(), 10);
+  // Leave the help page, open the first section and its first article.
+  xsession::SendKeys(x.name(), *window, {"Escape"});
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  xsession::SendKeys(x.name(), *window, {"Return"});
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  xsession::SendKeys(x.name(), *window, {"Return"});
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  Report("article reader (animated, retrace)", korvan.pid(), 10);
 
   xsession::RequestClose(x.display(), *window);
   const auto code = korvan.Wait(5000);
