@@ -24,9 +24,8 @@ RealClock::RealClock() : origin_(SteadyMicroseconds()) {}
 
 std::int64_t RealClock::Wall() const { return SteadyMicroseconds() - origin_; }
 
-void RealClock::CatchUp() {
-  const std::int64_t floor = Wall() - kMaxBehind;
-  if (now_ < floor) now_ = floor;
+void RealClock::CatchUp(std::int64_t wall) {
+  if (now_ < wall - kMaxBehind) now_ = wall - kMaxBehind;
 }
 
 void RealClock::SleepWallUntil(std::int64_t wallMicroseconds, std::int64_t origin) {
@@ -45,15 +44,19 @@ void RealClock::SleepUntilProgramTime(std::int64_t target) {
 }
 
 void RealClock::Spend(std::int64_t microseconds) {
-  CatchUp();
   now_ += microseconds;
-  if (now_ - Wall() > kMaxAhead) SleepUntilProgramTime(now_);
+  if (now_ < nextCheck_) return;
+  const std::int64_t wall = Wall();
+  CatchUp(wall);
+  if (now_ - wall > kMaxAhead) SleepUntilProgramTime(now_);
+  nextCheck_ = now_ + kCheckEvery;
 }
 
 void RealClock::WaitUntil(std::int64_t target) {
-  CatchUp();
+  CatchUp(Wall());
   if (target > now_) now_ = target;
   SleepUntilProgramTime(now_);
+  nextCheck_ = now_ + kCheckEvery;
 }
 
 std::uint32_t RealClock::TimeOfDayHundredths() const {

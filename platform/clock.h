@@ -45,10 +45,12 @@ class VirtualClock final : public Clock {
 
 class RealClock final : public Clock {
  public:
-  // Program time may run ahead of the wall clock by at most this much before spending sleeps,
-  // and falls behind it by at most kMaxBehind before it is pulled forward.
-  static constexpr std::int64_t kMaxAhead = 4000;
+  // Program time may run ahead of the wall clock by at most this much (less than a display
+  // frame) before spending sleeps, and falls behind it by at most kMaxBehind before it is
+  // pulled forward. Spending looks at the wall clock only every kCheckEvery of program time.
+  static constexpr std::int64_t kMaxAhead = 10000;
   static constexpr std::int64_t kMaxBehind = 5000;
+  static constexpr std::int64_t kCheckEvery = 200;
 
   RealClock();
   void SetSleeper(Sleeper* sleeper) { sleeper_ = sleeper; }
@@ -66,9 +68,10 @@ class RealClock final : public Clock {
  private:
   std::int64_t origin_ = 0;  // steady-clock microseconds at power-on
   std::int64_t now_ = 0;
+  std::int64_t nextCheck_ = 0;  // program time of the next look at the wall clock
   Sleeper* sleeper_ = nullptr;
 
-  void CatchUp();
+  void CatchUp(std::int64_t wall);
   void SleepUntilProgramTime(std::int64_t target);
 };
 
