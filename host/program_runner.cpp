@@ -7,7 +7,15 @@
 
 namespace host {
 
-Outcome RunMagazineOn(pc::Machine& machine) {
+pc::MachineSettings MachineSettingsFor(const HostOptions& options, bool virtualTime) {
+  pc::MachineSettings settings;
+  settings.dataDirectory = options.dataDirectory;
+  settings.heapBytes = options.heapBytes;
+  settings.virtualTime = virtualTime;
+  return settings;
+}
+
+Outcome RunMagazineOn(pc::Machine&) {
   Outcome outcome;
   try {
     RunMagazine();
@@ -21,7 +29,6 @@ Outcome RunMagazineOn(pc::Machine& machine) {
     outcome.hostMessage = stop.message;
     outcome.printLastOutput = stop.printLastOutput;
   }
-  (void)machine;
   return outcome;
 }
 

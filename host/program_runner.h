@@ -3,9 +3,13 @@
 
 #include <string>
 
+#include "host/options.h"
 #include "platform/machine.h"
 
 namespace host {
+
+// The machine the options ask for: data directory and heap size, on the chosen clock.
+pc::MachineSettings MachineSettingsFor(const HostOptions& options, bool virtualTime);
 
 struct Outcome {
   bool programEnded = false;  // the program ended by itself (else the host stopped it)

@@ -23,11 +23,7 @@ int RunHeadless(const host::HostOptions& options) {
     return 2;
   }
 
-  pc::MachineSettings settings;
-  settings.dataDirectory = options.dataDirectory;
-  settings.heapBytes = options.heapBytes;
-  settings.virtualTime = true;
-  pc::Machine machine(settings);
+  pc::Machine machine(host::MachineSettingsFor(options, /*virtualTime=*/true));
   pc::MachineScope scope(machine);
   HeadlessHost frontend(std::move(script));
   machine.SetFrontend(&frontend);

@@ -16,11 +16,7 @@ int RunTerminal(const HostOptions& options) {
     std::fprintf(stderr, "korvan: %s\n", error.c_str());
     return 2;
   }
-  pc::MachineSettings settings;
-  settings.dataDirectory = options.dataDirectory;
-  settings.heapBytes = options.heapBytes;
-  settings.virtualTime = false;
-  pc::Machine machine(settings);
+  pc::Machine machine(host::MachineSettingsFor(options, /*virtualTime=*/false));
   pc::MachineScope scope(machine);
   terminal::TerminalFrontend frontend(machine, *session,
                                       terminal::SettingsFromEnvironment(options.escapeWaitMs));

@@ -50,11 +50,7 @@ int RunWindow(const HostOptions& options) {
     std::fprintf(stderr, "korvan: cannot open a window: %s\n", why.c_str());
     return 2;
   }
-  pc::MachineSettings settings;
-  settings.dataDirectory = options.dataDirectory;
-  settings.heapBytes = options.heapBytes;
-  settings.virtualTime = false;
-  pc::Machine machine(settings);
+  pc::Machine machine(host::MachineSettingsFor(options, /*virtualTime=*/false));
   pc::MachineScope scope(machine);
   window::Probe probe;
   Outcome outcome;
