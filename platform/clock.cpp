@@ -28,9 +28,9 @@ void RealClock::CatchUp(std::int64_t wall) {
   if (now_ < wall - kMaxBehind) now_ = wall - kMaxBehind;
 }
 
-void RealClock::SleepWallUntil(std::int64_t wallMicroseconds, std::int64_t origin) {
+void RealClock::SleepWall(std::int64_t wallMicroseconds) const {
   std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
-      std::chrono::microseconds(wallMicroseconds + origin)));
+      std::chrono::microseconds(wallMicroseconds + origin_)));
 }
 
 void RealClock::SleepUntilProgramTime(std::int64_t target) {
@@ -38,7 +38,7 @@ void RealClock::SleepUntilProgramTime(std::int64_t target) {
     if (sleeper_ != nullptr) {
       sleeper_->SleepUntil(target);
     } else {
-      SleepWallUntil(target, origin_);
+      SleepWall(target);
     }
   }
 }

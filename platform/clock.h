@@ -62,8 +62,8 @@ class RealClock final : public Clock {
 
   // Wall time in the same scale as program time.
   std::int64_t Wall() const;
-  // Sleeps without a front-end (the default sleeper).
-  static void SleepWallUntil(std::int64_t wallMicroseconds, std::int64_t origin);
+  // Sleeps the thread until wall time `wallMicroseconds` (what a sleeper without input does).
+  void SleepWall(std::int64_t wallMicroseconds) const;
 
  private:
   std::int64_t origin_ = 0;  // steady-clock microseconds at power-on

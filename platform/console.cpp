@@ -46,8 +46,8 @@ void ScrollUp(int first) {
 // Ends the program for a Ctrl-Break while termination is on.
 void BreakStop() {
   pc::Machine& m = M();
-  m.biosKeys_.clear();
-  m.breakPressed_ = false;
+  m.biosKeys.clear();
+  m.breakPressed = false;
   C().pendingExtended = 0;
   C().breakTerminates = false;  // the "^C" itself must not trip the check again
   WriteText("^C");
@@ -60,7 +60,7 @@ void BreakStop() {
 void OutputCheck() {
   pc::Machine& m = M();
   m.DeliverInput();
-  if (m.breakPressed_ && C().breakTerminates) BreakStop();
+  if (m.breakPressed && C().breakTerminates) BreakStop();
   if (m.ioResult != 0) {
     const std::uint16_t error = m.ioResult;
     m.ioResult = 0;
@@ -199,7 +199,7 @@ void WriteLine() { WriteText("\r\n"); }
 bool KeyAvailable() {
   pc::Machine& m = M();
   m.DeliverInput();
-  const bool found = C().pendingExtended != 0 || !m.biosKeys_.empty() || m.breakPressed_;
+  const bool found = C().pendingExtended != 0 || !m.biosKeys.empty() || m.breakPressed;
   m.Poll(pc::kKeyPollMicroseconds, found ? pc::PollKind::KeyFound : pc::PollKind::KeyEmpty);
   return found;
 }
@@ -215,15 +215,15 @@ std::uint8_t ReadKeyCode() {
       m.Poll(pc::kKeyPollMicroseconds, pc::PollKind::KeyFound);
       return code;
     }
-    if (m.breakPressed_) {
+    if (m.breakPressed) {
       if (c.breakTerminates) BreakStop();
-      m.breakPressed_ = false;
+      m.breakPressed = false;
       m.Poll(pc::kKeyPollMicroseconds, pc::PollKind::KeyFound);
       return 3;
     }
-    if (!m.biosKeys_.empty()) {
-      const pc::KeyStroke key = m.biosKeys_.front();
-      m.biosKeys_.pop_front();
+    if (!m.biosKeys.empty()) {
+      const pc::KeyStroke key = m.biosKeys.front();
+      m.biosKeys.pop_front();
       if (key.character == 0) c.pendingExtended = key.scan;
       m.Poll(pc::kKeyPollMicroseconds, pc::PollKind::KeyFound);
       return key.character;

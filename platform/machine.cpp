@@ -22,7 +22,9 @@ void DrawShellScreen(VgaAdapter& vga, ConsoleState& console) {
 }
 }  // namespace
 
-void Frontend::SleepUntil(std::int64_t) {}
+void Frontend::SleepUntil(std::int64_t wallMicroseconds) {
+  if (const auto* real = dynamic_cast<const RealClock*>(&CurrentMachine().clock())) real->SleepWall(wallMicroseconds);
+}
 
 Machine::Machine(const MachineSettings& settings)
     : heap(settings.heapBytes), settings_(settings) {
@@ -50,10 +52,10 @@ void Machine::DeliverInput() {
   while (!typed_.empty()) {
     const KeyStroke key = typed_.front();
     if (key.ctrlBreak) {
-      breakPressed_ = true;
+      breakPressed = true;
     } else {
-      if (biosKeys_.size() >= kBiosBufferSize) break;
-      biosKeys_.push_back(key);
+      if (biosKeys.size() >= kBiosBufferSize) break;
+      biosKeys.push_back(key);
     }
     typed_.pop_front();
   }

@@ -41,7 +41,7 @@ class Machine {
   // interrupts are allowed.
   void QueueKey(const KeyStroke& key) { typed_.push_back(key); }
   std::size_t QueuedKeys() const { return typed_.size(); }
-  std::size_t BufferedKeys() const { return biosKeys_.size(); }
+  std::size_t BufferedKeys() const { return biosKeys.size(); }
   Clock& clock() { return *clock_; }
   const Clock& clock() const { return *clock_; }
   std::int64_t Now() const { return clock_->Now(); }
@@ -60,8 +60,8 @@ class Machine {
   void DeliverInput();
 
   static constexpr std::size_t kBiosBufferSize = 15;
-  std::deque<KeyStroke> biosKeys_;   // the BIOS type-ahead buffer
-  bool breakPressed_ = false;        // a Ctrl-Break is waiting to be seen
+  std::deque<KeyStroke> biosKeys;   // the BIOS type-ahead buffer
+  bool breakPressed = false;        // a Ctrl-Break is waiting to be seen
   ConsoleState console;
   Heap heap;
   std::uint16_t ioResult = 0;        // pending I/O error of an unchecked file operation

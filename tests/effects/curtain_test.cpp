@@ -98,7 +98,7 @@ TEST_F(CurtainTest, EveryRowGetsEightyStepsFromColumn80Down) {
                   row >= 11 && row <= 22 ? Grids::At(row, column) : CellAt(kBefore, column, row))
             << "column " << column << " row " << row;
     EXPECT_EQ(machine.BufferedKeys(), 1u);
-    machine.biosKeys_.clear();
+    machine.biosKeys.clear();
   }
 }
 
