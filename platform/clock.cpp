@@ -15,6 +15,11 @@ std::int64_t SteadyMicroseconds() {
 
 }  // namespace
 
+std::int64_t EpochMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 std::uint32_t VirtualClock::TimeOfDayHundredths() const {
   // Virtual days start at midnight.
   return static_cast<std::uint32_t>((now_ / 10000) % (24 * 3600 * 100));

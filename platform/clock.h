@@ -29,6 +29,10 @@ class Clock {
   virtual bool IsVirtual() const = 0;
 };
 
+// Microseconds since the Unix epoch, for diagnostics that are compared with other processes'
+// timestamps (never for program time).
+std::int64_t EpochMicroseconds();
+
 class VirtualClock final : public Clock {
  public:
   std::int64_t Now() const override { return now_; }

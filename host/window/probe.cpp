@@ -1,10 +1,10 @@
 #include "host/window/probe.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "host/render/frame_renderer.h"
+#include "platform/clock.h"
 
 namespace window {
 
@@ -28,8 +28,7 @@ void Probe::FramePresented() {
   if (presented_) return;
   presented_ = true;
   if (!reportFirstFrame_) return;
-  using namespace std::chrono;
-  const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+  const std::int64_t us = pc::EpochMicroseconds();
   std::fprintf(stderr, "korvan: first frame at %lld.%06lld\n", static_cast<long long>(us / 1000000),
                static_cast<long long>(us % 1000000));
 }
