@@ -13,10 +13,11 @@ using HeaderLine = ShortString<255>;
 
 constexpr int kSections = 5;
 constexpr int kEntriesPerSection = 6;
-constexpr std::uint16_t kTitleTableBytes = kSections * kEntriesPerSection * sizeof(CatalogueTitle);  // 630
+constexpr std::uint16_t kTitleTableBytes =
+    kSections * kEntriesPerSection * sizeof(CatalogueTitle);  // 630
 constexpr int kTextSlots = 200;
 constexpr std::uint16_t kArticleTextBytes = kTextSlots * sizeof(TextLine);  // 15400
-constexpr std::uint16_t kCellGridBytes = 12 * 80 * 2;                      // 1920
+constexpr std::uint16_t kCellGridBytes = 12 * 80 * 2;                       // 1920
 
 struct ArticleHeader {
   HeaderLine title;
@@ -60,7 +61,8 @@ struct ProgramState {
 
 // Section 1-5, entry 1-6.
 inline CatalogueTitle& TitleOf(ProgramState& state, int section, int entry) {
-  return reinterpret_cast<CatalogueTitle*>(state.titles)[(section - 1) * kEntriesPerSection + (entry - 1)];
+  return reinterpret_cast<CatalogueTitle*>(
+      state.titles)[(section - 1) * kEntriesPerSection + (entry - 1)];
 }
 
 // Slot 1-200 of the open article's text.

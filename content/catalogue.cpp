@@ -35,7 +35,8 @@ void BuildCatalogue(ProgramState& state) {
       const bool stored = count < kEntriesPerSection;
       if (stored) {
         ++count;
-        state.startLine[static_cast<std::size_t>(s - 1)][count - 1] = static_cast<std::int16_t>(lineCounter);
+        state.startLine[static_cast<std::size_t>(s - 1)][count - 1] =
+            static_cast<std::int16_t>(lineCounter);
         CatalogueTitle& title = TitleOf(state, s, count);
         title.length = ReadTextLine(pack, title.text.data(), 20);
       } else {

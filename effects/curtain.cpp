@@ -10,9 +10,7 @@
 
 namespace {
 
-std::uint16_t* TakeGrid() {
-  return reinterpret_cast<std::uint16_t*>(AllocBlock(kCellGridBytes));
-}
+std::uint16_t* TakeGrid() { return reinterpret_cast<std::uint16_t*>(AllocBlock(kCellGridBytes)); }
 
 void GiveBackGrid(std::uint16_t* grid) {
   FreeBlock(reinterpret_cast<std::uint8_t*>(grid), kCellGridBytes);

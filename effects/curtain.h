@@ -16,9 +16,7 @@ constexpr int kCurtainFirstRow = 11;
 constexpr int kCurtainRows = 12;
 
 // Element index of grid row 1-12, column 1-80.
-constexpr int CellGridIndex(int row, int column) {
-  return (row - 1) * 80 + (column - 1);
-}
+constexpr int CellGridIndex(int row, int column) { return (row - 1) * 80 + (column - 1); }
 
 // Brings section 1-5's banner onto rows 11-22 (section 1 Editorials ... 5 Artwork).
 void BannerCurtain(std::uint8_t section);

@@ -25,14 +25,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   switch (options.frontend) {
-    case host::FrontendKind::Headless: return headless::RunHeadless(options);
-    case host::FrontendKind::Window: return host::RunWindow(options);
-    case host::FrontendKind::Terminal: return host::RunTerminal(options);
-    case host::FrontendKind::Automatic: break;
+    case host::FrontendKind::Headless:
+      return headless::RunHeadless(options);
+    case host::FrontendKind::Window:
+      return host::RunWindow(options);
+    case host::FrontendKind::Terminal:
+      return host::RunTerminal(options);
+    case host::FrontendKind::Automatic:
+      break;
   }
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool graphical = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+  const bool graphical =
+      (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
   if (graphical && host::WindowAvailable()) return host::RunWindow(options);
   return host::RunTerminal(options);
 }

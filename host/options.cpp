@@ -85,7 +85,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       if (!value(o.script)) return fail("--script needs a file name");
     } else if (arg == "--data") {
       if (!value(o.dataDirectory)) return fail("--data needs a directory");
-      if (!IsDirectory(o.dataDirectory)) return fail("--data: no such directory: " + o.dataDirectory);
+      if (!IsDirectory(o.dataDirectory))
+        return fail("--data: no such directory: " + o.dataDirectory);
     } else if (arg == "--heap") {
       if (!value(v)) return fail("--heap needs a number of bytes");
       const auto n = Number(v, 1024, 16 * 1024 * 1024);
@@ -118,8 +119,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   }
   if (frontends > 1) return fail("choose one of --window, --terminal and --headless");
   if (o.help || o.version) return parsed;
-  if (o.frontend == FrontendKind::Headless && o.script.empty()) return fail("--headless needs --script FILE");
-  if (!o.script.empty() && o.frontend != FrontendKind::Headless) return fail("--script needs --headless");
+  if (o.frontend == FrontendKind::Headless && o.script.empty())
+    return fail("--headless needs --script FILE");
+  if (!o.script.empty() && o.frontend != FrontendKind::Headless)
+    return fail("--script needs --headless");
   return parsed;
 }
 

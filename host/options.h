@@ -14,13 +14,13 @@ enum class Scaling { SharpBilinear, Integer, Stretch };
 
 struct HostOptions {
   FrontendKind frontend = FrontendKind::Automatic;
-  std::string script;              // --script FILE (headless)
-  std::string dataDirectory = ".";  // --data DIR
-  std::size_t heapBytes = 256 * 1024;  // --heap BYTES
-  bool fullscreen = false;         // --fullscreen (window)
+  std::string script;                        // --script FILE (headless)
+  std::string dataDirectory = ".";           // --data DIR
+  std::size_t heapBytes = 256 * 1024;        // --heap BYTES
+  bool fullscreen = false;                   // --fullscreen (window)
   Scaling scaling = Scaling::SharpBilinear;  // --scaling sharp|integer|stretch (window)
-  int scale = 0;                   // --scale N (window); 0 = largest that fits
-  int escapeWaitMs = 25;           // --esc-wait MS (terminal)
+  int scale = 0;                             // --scale N (window); 0 = largest that fits
+  int escapeWaitMs = 25;                     // --esc-wait MS (terminal)
   bool help = false;
   bool version = false;
 };

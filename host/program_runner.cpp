@@ -44,7 +44,8 @@ void ReportOutcome(const pc::Machine& machine, const Outcome& outcome) {
   }
   std::fwrite(words.data(), 1, words.size(), stdout);
   std::fflush(stdout);
-  if (!outcome.hostMessage.empty()) std::fprintf(stderr, "korvan: %s\n", outcome.hostMessage.c_str());
+  if (!outcome.hostMessage.empty())
+    std::fprintf(stderr, "korvan: %s\n", outcome.hostMessage.c_str());
 }
 
 }  // namespace host

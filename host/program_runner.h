@@ -14,7 +14,7 @@ pc::MachineSettings MachineSettingsFor(const HostOptions& options, bool virtualT
 struct Outcome {
   bool programEnded = false;  // the program ended by itself (else the host stopped it)
   int exitCode = 0;
-  std::string hostMessage;    // for standard error
+  std::string hostMessage;       // for standard error
   bool printLastOutput = false;  // the host stopped the program but its last output is shown
 };
 

@@ -34,8 +34,8 @@ void RealClock::CatchUp(std::int64_t wall) {
 }
 
 void RealClock::SleepWall(std::int64_t wallMicroseconds) const {
-  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
-      std::chrono::microseconds(wallMicroseconds + origin_)));
+  std::this_thread::sleep_until(
+      std::chrono::steady_clock::time_point(std::chrono::microseconds(wallMicroseconds + origin_)));
 }
 
 void RealClock::SleepUntilProgramTime(std::int64_t target) {
@@ -72,8 +72,8 @@ std::uint32_t RealClock::TimeOfDayHundredths() const {
                        std::chrono::system_clock::now().time_since_epoch())
                        .count() %
                    1000;
-  return static_cast<std::uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
-                                    sub / 10);
+  return static_cast<std::uint32_t>(
+      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + sub / 10);
 }
 
 }  // namespace pc

@@ -129,7 +129,8 @@ void InitConsole() {
 }
 
 void SetWindow(int left, int top, int right, int bottom) {
-  if (!(1 <= left && left <= right && right <= 80 && 1 <= top && top <= bottom && bottom <= 25)) return;
+  if (!(1 <= left && left <= right && right <= 80 && 1 <= top && top <= bottom && bottom <= 25))
+    return;
   pc::ConsoleState& c = C();
   c.left = left;
   c.top = top;
@@ -152,7 +153,8 @@ void GotoCell(int column, int row) {
 
 void SetTextColor(int colour) {
   pc::ConsoleState& c = C();
-  c.attribute = static_cast<std::uint8_t>((c.attribute & 0x70) | (colour & 15) | (colour >= 16 ? 0x80 : 0));
+  c.attribute =
+      static_cast<std::uint8_t>((c.attribute & 0x70) | (colour & 15) | (colour >= 16 ? 0x80 : 0));
 }
 
 void SetTextBackground(int colour) {

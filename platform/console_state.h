@@ -11,8 +11,8 @@ namespace pc {
 struct ConsoleState {
   std::uint8_t attribute = 0x07;
   int left = 1, top = 1, right = 80, bottom = 25;  // screen coordinates, 1-based
-  int column = 1, row = 1;                          // output cursor, screen coordinates
-  std::uint8_t pendingExtended = 0;                 // 0 = none
+  int column = 1, row = 1;                         // output cursor, screen coordinates
+  std::uint8_t pendingExtended = 0;                // 0 = none
   bool breakTerminates = true;
   bool initialized = false;
   std::string transcript;  // UTF-8, line ends as '\n'

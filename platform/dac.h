@@ -10,11 +10,11 @@ struct Dac {
   using Entry = std::array<std::uint8_t, 3>;  // red, green, blue, 0-63 each
 
   std::array<Entry, 256> entries{};
-  std::uint8_t readIndex = 0;       // entry the next 0x3C9 read comes from
-  std::uint8_t readComponent = 0;   // 0 red, 1 green, 2 blue
-  std::uint8_t writeIndex = 0;      // entry the next completed triple goes to
+  std::uint8_t readIndex = 0;      // entry the next 0x3C9 read comes from
+  std::uint8_t readComponent = 0;  // 0 red, 1 green, 2 blue
+  std::uint8_t writeIndex = 0;     // entry the next completed triple goes to
   std::uint8_t writeComponent = 0;
-  Entry writeLatch{};               // a triple is stored only once its blue arrives
+  Entry writeLatch{};  // a triple is stored only once its blue arrives
 
   void SetReadIndex(std::uint8_t index);   // port 0x3C7
   void SetWriteIndex(std::uint8_t index);  // port 0x3C8

@@ -19,22 +19,28 @@ std::uint16_t& Pending() { return M().ioResult; }
 
 std::uint16_t DosError(int error) {
   switch (error) {
-    case ENOENT: return kErrorFileNotFound;
+    case ENOENT:
+      return kErrorFileNotFound;
     case ENOTDIR:
-    case ENAMETOOLONG: return kErrorPathNotFound;
+    case ENAMETOOLONG:
+      return kErrorPathNotFound;
     case EMFILE:
-    case ENFILE: return kErrorTooManyOpenFiles;
+    case ENFILE:
+      return kErrorTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EISDIR: return kErrorAccessDenied;
-    default: return kErrorDeviceReadFault;
+    case EISDIR:
+      return kErrorAccessDenied;
+    default:
+      return kErrorDeviceReadFault;
   }
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -87,7 +93,8 @@ bool Refill(TextFile& file) {
     file.endOfFile = true;
     return false;
   }
-  file.buffer.erase(file.buffer.begin(), file.buffer.begin() + static_cast<std::ptrdiff_t>(file.position));
+  file.buffer.erase(file.buffer.begin(),
+                    file.buffer.begin() + static_cast<std::ptrdiff_t>(file.position));
   file.position = 0;
   file.buffer.insert(file.buffer.end(), chunk, chunk + got);
   return true;

@@ -13,11 +13,11 @@ namespace pc {
 class Machine;
 
 enum class PollKind {
-  KeyFound,     // a key poll that found a key
-  KeyEmpty,     // KeyAvailable answered false
-  KeyWait,      // ReadKeyCode found nothing and waits
-  PortRead,     // an I/O port read
-  Delay,        // a delay ended or reached a front-end deadline
+  KeyFound,  // a key poll that found a key
+  KeyEmpty,  // KeyAvailable answered false
+  KeyWait,   // ReadKeyCode found nothing and waits
+  PortRead,  // an I/O port read
+  Delay,     // a delay ended or reached a front-end deadline
 };
 
 class Frontend : public Sleeper {

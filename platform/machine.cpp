@@ -23,18 +23,19 @@ void DrawShellScreen(VgaAdapter& vga, ConsoleState& console) {
 }  // namespace
 
 void Frontend::SleepUntil(std::int64_t wallMicroseconds) {
-  if (const auto* real = dynamic_cast<const RealClock*>(&CurrentMachine().clock())) real->SleepWall(wallMicroseconds);
+  if (const auto* real = dynamic_cast<const RealClock*>(&CurrentMachine().clock()))
+    real->SleepWall(wallMicroseconds);
 }
 
-Machine::Machine(const MachineSettings& settings)
-    : heap(settings.heapBytes), settings_(settings) {
+Machine::Machine(const MachineSettings& settings) : heap(settings.heapBytes), settings_(settings) {
   if (settings.virtualTime) {
     clock_ = std::make_unique<VirtualClock>();
   } else {
     clock_ = std::make_unique<RealClock>();
   }
   for (int cell = 0; cell < 2000; ++cell) vga_.SetCell(cell, ' ', 0x07);
-  for (int code = 0; code < 256; ++code) vga_.SetGlyphRows(code, &RomFont[static_cast<std::size_t>(code) * 16]);
+  for (int code = 0; code < 256; ++code)
+    vga_.SetGlyphRows(code, &RomFont[static_cast<std::size_t>(code) * 16]);
   DrawShellScreen(vga_, console);
 }
 

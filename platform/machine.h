@@ -60,11 +60,11 @@ class Machine {
   void DeliverInput();
 
   static constexpr std::size_t kBiosBufferSize = 15;
-  std::deque<KeyStroke> biosKeys;   // the BIOS type-ahead buffer
-  bool breakPressed = false;        // a Ctrl-Break is waiting to be seen
+  std::deque<KeyStroke> biosKeys;  // the BIOS type-ahead buffer
+  bool breakPressed = false;       // a Ctrl-Break is waiting to be seen
   ConsoleState console;
   Heap heap;
-  std::uint16_t ioResult = 0;        // pending I/O error of an unchecked file operation
+  std::uint16_t ioResult = 0;  // pending I/O error of an unchecked file operation
   std::uint32_t randomSeed = 0;
   std::uint64_t beeps = 0;
   // Program state a front-end may show (font number, last key); set by the program.

@@ -21,7 +21,8 @@ std::string RuntimeErrorLine(std::uint16_t error, std::uint16_t segment, std::ui
 void RuntimeError(std::uint16_t error, const char* fileName, int lineNumber) {
   // The code location: a segment from the source file's name, the line as the offset.
   std::string_view file = fileName;
-  if (const auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  if (const auto slash = file.rfind('/'); slash != std::string_view::npos)
+    file.remove_prefix(slash + 1);
   std::uint16_t segment = 0;
   for (const char c : file)
     segment = static_cast<std::uint16_t>(segment * 31 + static_cast<unsigned char>(c));

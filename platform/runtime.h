@@ -15,7 +15,7 @@ struct ProgramStop {
 // Thrown by a front-end to end the program from the user's side (window closed, script over).
 struct HostStop {
   int exitCode = 0;
-  std::string message;  // for standard error; empty when there is nothing to say
+  std::string message;           // for standard error; empty when there is nothing to say
   bool printLastOutput = false;  // repeat what the program printed last, like a normal end
 };
 

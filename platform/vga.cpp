@@ -42,15 +42,24 @@ void VgaAdapter::WriteMemory(std::uint32_t address, std::uint8_t value) {
 
 std::uint8_t VgaAdapter::ReadPort(std::uint16_t port, std::int64_t microseconds) {
   switch (port) {
-    case 0x3C4: return seq_.index;
-    case 0x3C5: return seq_.index < seq_.regs.size() ? seq_.regs[seq_.index] : 0xFF;
-    case 0x3CE: return gc_.index;
-    case 0x3CF: return gc_.index < gc_.regs.size() ? gc_.regs[gc_.index] : 0xFF;
-    case 0x3D4: return crtc_.index;
-    case 0x3D5: return crtc_.index < crtc_.regs.size() ? crtc_.regs[crtc_.index] : 0xFF;
-    case 0x3C7: return dac_.readComponent == 0 ? 0x03 : 0x00;  // DAC state
-    case 0x3C8: return dac_.writeIndex;
-    case 0x3C9: return dac_.ReadData();
+    case 0x3C4:
+      return seq_.index;
+    case 0x3C5:
+      return seq_.index < seq_.regs.size() ? seq_.regs[seq_.index] : 0xFF;
+    case 0x3CE:
+      return gc_.index;
+    case 0x3CF:
+      return gc_.index < gc_.regs.size() ? gc_.regs[gc_.index] : 0xFF;
+    case 0x3D4:
+      return crtc_.index;
+    case 0x3D5:
+      return crtc_.index < crtc_.regs.size() ? crtc_.regs[crtc_.index] : 0xFF;
+    case 0x3C7:
+      return dac_.readComponent == 0 ? 0x03 : 0x00;  // DAC state
+    case 0x3C8:
+      return dac_.writeIndex;
+    case 0x3C9:
+      return dac_.ReadData();
     case 0x3DA: {
       const std::int64_t dot = VideoTiming::DotAt(microseconds) % VideoTiming::kDotsPerFrame;
       const std::int64_t line = dot / VideoTiming::kDotsPerLine;
@@ -59,33 +68,45 @@ std::uint8_t VgaAdapter::ReadPort(std::uint16_t port, std::int64_t microseconds)
       const bool retrace = VideoTiming::InVerticalRetrace(microseconds);
       return static_cast<std::uint8_t>((blank ? 0x01 : 0x00) | (retrace ? 0x08 : 0x00));
     }
-    default: return 0xFF;
+    default:
+      return 0xFF;
   }
 }
 
 void VgaAdapter::WritePort(std::uint16_t port, std::uint8_t value) {
   switch (port) {
-    case 0x3C4: seq_.index = value; break;
+    case 0x3C4:
+      seq_.index = value;
+      break;
     case 0x3C5:
       if (seq_.index < seq_.regs.size()) seq_.regs[seq_.index] = value;
       break;
-    case 0x3CE: gc_.index = value; break;
+    case 0x3CE:
+      gc_.index = value;
+      break;
     case 0x3CF:
       if (gc_.index < gc_.regs.size()) gc_.regs[gc_.index] = value;
       break;
-    case 0x3D4: crtc_.index = value; break;
+    case 0x3D4:
+      crtc_.index = value;
+      break;
     case 0x3D5:
       if (crtc_.index < crtc_.regs.size()) {
         crtc_.regs[crtc_.index] = value;
         ++changes_;
       }
       break;
-    case 0x3C7: dac_.SetReadIndex(value); break;
-    case 0x3C8: dac_.SetWriteIndex(value); break;
+    case 0x3C7:
+      dac_.SetReadIndex(value);
+      break;
+    case 0x3C8:
+      dac_.SetWriteIndex(value);
+      break;
     case 0x3C9:
       if (dac_.WriteData(value)) ++changes_;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -120,7 +141,8 @@ void VgaAdapter::SetCell(int cell, std::uint8_t ch, std::uint8_t attr) {
 }
 
 void VgaAdapter::SetGlyphRows(int code, const std::uint8_t rows[16]) {
-  for (int i = 0; i < 16; ++i) planes_[2][static_cast<std::size_t>(code) * 32 + static_cast<std::size_t>(i)] = rows[i];
+  for (int i = 0; i < 16; ++i)
+    planes_[2][static_cast<std::size_t>(code) * 32 + static_cast<std::size_t>(i)] = rows[i];
   ++changes_;
 }
 

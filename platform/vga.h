@@ -21,13 +21,15 @@ struct VideoTiming {
   static constexpr std::int64_t kRetraceFirstLine = 412;  // vertical sync: lines 412-413
   static constexpr std::int64_t kRetraceLines = 2;
   static constexpr std::int64_t kDotsPerFrame = kDotsPerLine * kLinesPerFrame;
-  static constexpr int kCharBlinkFrames = 16;    // character blink toggles every 16 frames
-  static constexpr int kCursorBlinkFrames = 8;   // the cursor every 8
+  static constexpr int kCharBlinkFrames = 16;   // character blink toggles every 16 frames
+  static constexpr int kCursorBlinkFrames = 8;  // the cursor every 8
 
   static std::int64_t DotAt(std::int64_t microseconds) {
     return microseconds * (kDotsPerSecond / 1000) / 1000;
   }
-  static std::int64_t FrameAt(std::int64_t microseconds) { return DotAt(microseconds) / kDotsPerFrame; }
+  static std::int64_t FrameAt(std::int64_t microseconds) {
+    return DotAt(microseconds) / kDotsPerFrame;
+  }
   // Program time (us) at which frame `frame` begins; the inverse of FrameAt, rounded up.
   static std::int64_t FrameStart(std::int64_t frame) {
     const std::int64_t dots = frame * kDotsPerFrame;
@@ -104,7 +106,9 @@ class VgaAdapter {
   std::uint8_t CellChar(int cell) const { return planes_[0][static_cast<std::size_t>(cell) * 2]; }
   std::uint8_t CellAttr(int cell) const { return planes_[1][static_cast<std::size_t>(cell) * 2]; }
   void SetCell(int cell, std::uint8_t ch, std::uint8_t attr);
-  const std::uint8_t* GlyphRows(int code) const { return &planes_[2][static_cast<std::size_t>(code) * 32]; }
+  const std::uint8_t* GlyphRows(int code) const {
+    return &planes_[2][static_cast<std::size_t>(code) * 32];
+  }
   void SetGlyphRows(int code, const std::uint8_t rows[16]);
   const Dac& dac() const { return dac_; }
   Dac& dac() { return dac_; }

@@ -39,7 +39,9 @@ void MemoryWrite(std::uint16_t segment, std::uint16_t offset, std::uint8_t value
 void DisableInterrupts() { M().SetInterruptsEnabled(false); }
 void EnableInterrupts() { M().SetInterruptsEnabled(true); }
 
-std::uint8_t PeekText(int offset) { return MemoryRead(kTextSegment, static_cast<std::uint16_t>(offset)); }
+std::uint8_t PeekText(int offset) {
+  return MemoryRead(kTextSegment, static_cast<std::uint16_t>(offset));
+}
 
 void PokeText(int offset, std::uint8_t value) {
   MemoryWrite(kTextSegment, static_cast<std::uint16_t>(offset), value);
@@ -120,7 +122,8 @@ void WriteGlyph(std::uint8_t code, const GlyphBitmap& glyph) {
 }
 
 void SetCursorShape(std::uint16_t cx) {
-  M().vga().SetCursorShape(static_cast<std::uint8_t>(cx >> 8), static_cast<std::uint8_t>(cx & 0xFF));
+  M().vga().SetCursorShape(static_cast<std::uint8_t>(cx >> 8),
+                           static_cast<std::uint8_t>(cx & 0xFF));
 }
 
 void HideCursor() { SetCursorShape(0x2607); }

@@ -8,7 +8,7 @@
 #include "platform/types.h"
 
 // Raw hardware access.
-std::uint8_t PortIn(std::uint16_t port);        // costs one port read of program time
+std::uint8_t PortIn(std::uint16_t port);  // costs one port read of program time
 void PortOut(std::uint16_t port, std::uint8_t value);
 void PortOutWord(std::uint16_t port, std::uint16_t value);  // low byte to port, high to port + 1
 std::uint8_t MemoryRead(std::uint16_t segment, std::uint16_t offset);

@@ -22,15 +22,7 @@ void DrawBuiltIn(const std::array<std::uint8_t, N>& stream) {
 
 }  // namespace
 
-void DrawMainMenuScreen() {
-  DrawBuiltIn(MainMenuScreen);
-}
-void DrawReaderFrame() {
-  DrawBuiltIn(ReaderFrameScreen);
-}
-void DrawEndScreen() {
-  DrawBuiltIn(EndScreen);
-}
-void DrawHelpScreen() {
-  DrawBuiltIn(HelpScreen);
-}
+void DrawMainMenuScreen() { DrawBuiltIn(MainMenuScreen); }
+void DrawReaderFrame() { DrawBuiltIn(ReaderFrameScreen); }
+void DrawEndScreen() { DrawBuiltIn(EndScreen); }
+void DrawHelpScreen() { DrawBuiltIn(HelpScreen); }

@@ -14,15 +14,9 @@ struct StreamCell {
   int newLinesBefore;  // new-line codes that go right before this cell
 };
 
-int Foreground(std::uint8_t a) {
-  return a & 0x0F;
-}
-int Background(std::uint8_t a) {
-  return (a >> 4) & 0x07;
-}
-bool Blinks(std::uint8_t a) {
-  return (a & 0x80) != 0;
-}
+int Foreground(std::uint8_t a) { return a & 0x0F; }
+int Background(std::uint8_t a) { return (a >> 4) & 0x07; }
+bool Blinks(std::uint8_t a) { return (a & 0x80) != 0; }
 
 int AttributeCost(std::uint8_t from, std::uint8_t to) {
   return (Foreground(from) != Foreground(to)) + (Background(from) != Background(to)) +

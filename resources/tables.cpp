@@ -13,7 +13,8 @@ constexpr ShortString<N> Label(std::string_view text) {
 }  // namespace
 
 // Entry k has the k leftmost pixels set.
-const std::array<std::uint8_t, 8> GaugeRowPatterns = {0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE};
+const std::array<std::uint8_t, 8> GaugeRowPatterns = {0x00, 0x80, 0xC0, 0xE0,
+                                                      0xF0, 0xF8, 0xFC, 0xFE};
 
 // Four thin lines: scan lines 4, 6, 7 and 9.
 const GlyphBitmap GaugeFullGlyph = {{0, 0, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0, 0}};

@@ -22,10 +22,14 @@ bool IsArtCell(int row, int column) {
       return (column >= 3 && column <= 8) || (column >= 10 && column <= 12) ||
              (column >= 20 && column <= 22) || column == 37 || column == 55 || column == 56 ||
              (column >= 71 && column <= 73);
-    case 5: return (column >= 3 && column <= 11) || column == 37 || (column >= 54 && column <= 56);
-    case 6: return (column >= 5 && column <= 11) || (column >= 36 && column <= 38) || column == 55;
-    case 7: return column == 37;
-    default: return false;
+    case 5:
+      return (column >= 3 && column <= 11) || column == 37 || (column >= 54 && column <= 56);
+    case 6:
+      return (column >= 5 && column <= 11) || (column >= 36 && column <= 38) || column == 55;
+    case 7:
+      return column == 37;
+    default:
+      return false;
   }
 }
 
@@ -91,7 +95,8 @@ void SetUpReader(ProgramState& state) {
     GotoCell(3, row);
     WriteText(Line(state, row - 7));
   }
-  state.targetPercentage = state.lineCount <= kWindowRows ? 100 : PercentageOf(kWindowRows, state.lineCount);
+  state.targetPercentage =
+      state.lineCount <= kWindowRows ? 100 : PercentageOf(kWindowRows, state.lineCount);
   DrawPositionGauge(state.targetPercentage);
   state.topLine = 1;
 }

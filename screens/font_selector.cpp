@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr std::string_view kFontNames[5] = {
-    "Razorline Prime     [Kv]", "Hollow Circuit      [Kv]", "Sl4bb3d Bl0x        [Rn]",
-    "Cr0wn GoTHiKa       [Rn]", "System Font  [Stock ROM]"};
+constexpr std::string_view kFontNames[5] = {"Razorline Prime     [Kv]", "Hollow Circuit      [Kv]",
+                                            "Sl4bb3d Bl0x        [Rn]", "Cr0wn GoTHiKa       [Rn]",
+                                            "System Font  [Stock ROM]"};
 constexpr int kBoxRows = 17;
 
 // Template cell (column, templateRow) at screen cell (column, row); a transparent template
@@ -45,7 +45,8 @@ void FontSelector(ProgramState& state, std::uint8_t& currentFont) {
   // The box slides down from the top edge, its bottom row first.
   for (int step = 1; step <= kBoxRows; ++step)
     for (int row = step; row >= 1; --row)
-      for (int column = 1; column <= 80; ++column) ShowTemplateCell(saved, column, row + kBoxRows - step, row);
+      for (int column = 1; column <= 80; ++column)
+        ShowTemplateCell(saved, column, row + kBoxRows - step, row);
 
   WriteName(currentFont, 4, 15);
   do {
@@ -73,7 +74,8 @@ void FontSelector(ProgramState& state, std::uint8_t& currentFont) {
   // The box rolls back up, uncovering one saved row per step.
   for (int step = 1; step <= kBoxRows; ++step) {
     for (int row = 1; row <= kBoxRows - step; ++row)
-      for (int column = 1; column <= 80; ++column) ShowTemplateCell(saved, column, row + step - 1, row);
+      for (int column = 1; column <= 80; ++column)
+        ShowTemplateCell(saved, column, row + step - 1, row);
     const int uncovered = CellOffset(1, kBoxRows + 1 - step);
     CopyToTextBuffer(saved.data() + uncovered, uncovered, 160);
   }

@@ -15,7 +15,9 @@
 
 namespace {
 
-int Count(const ProgramState& state, int section) { return state.articleCount[static_cast<std::size_t>(section - 1)]; }
+int Count(const ProgramState& state, int section) {
+  return state.articleCount[static_cast<std::size_t>(section - 1)];
+}
 
 void WriteTitle(ProgramState& state, int section, int entry) {
   GotoCell(29, entry + 3);
@@ -39,7 +41,8 @@ void ViewArtPiece(int piece) {
   std::uint8_t* saved = AllocBlock(kScreenBytes);
   CopyFromTextBuffer(saved, 0, kScreenBytes);
   ResetContentColours();
-  ArtworkViewer(static_cast<std::uint8_t>(piece), ArtworkLastRows[static_cast<std::size_t>(piece - 1)]);
+  ArtworkViewer(static_cast<std::uint8_t>(piece),
+                ArtworkLastRows[static_cast<std::size_t>(piece - 1)]);
   CopyToTextBuffer(saved, 0, kScreenBytes);
   FreeBlock(saved, kScreenBytes);
 }
@@ -61,7 +64,8 @@ void RestoreMenuRows(const ProgramState& state) {
 
 HeaderLine CentreTitle(const CatalogueTitle& title) {
   HeaderLine centred;
-  centred.assign(std::string(static_cast<std::size_t>((22 - title.length) / 2), ' ') + std::string(title.view()));
+  centred.assign(std::string(static_cast<std::size_t>((22 - title.length) / 2), ' ') +
+                 std::string(title.view()));
   return centred;
 }
 

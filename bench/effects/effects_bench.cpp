@@ -26,9 +26,7 @@ double WallSeconds() {
 
 // Program time catches up with the wall clock at the end of a delay, so a measurement that
 // starts right after one starts in step.
-void SyncWithWall() {
-  DelayMs(1);
-}
+void SyncWithWall() { DelayMs(1); }
 
 void Report(benchmark::State& state, double wallSeconds, double nominalSeconds) {
   const double ratio = wallSeconds / nominalSeconds;
@@ -55,12 +53,8 @@ void Fade(benchmark::State& state, bool fadeIn) {
   Report(state, total / static_cast<double>(state.iterations()), 64 * delay / 1000.0);
 }
 
-void BM_FadeOut(benchmark::State& state) {
-  Fade(state, false);
-}
-void BM_FadeIn(benchmark::State& state) {
-  Fade(state, true);
-}
+void BM_FadeOut(benchmark::State& state) { Fade(state, false); }
+void BM_FadeIn(benchmark::State& state) { Fade(state, true); }
 
 // Grids that differ from the screen everywhere, so every pass writes something new.
 struct Grids {

@@ -25,7 +25,8 @@ void RunRealTime(benchmark::State& state, double nominalSeconds, Body body) {
     const double cpu0 = ProcessCpuSeconds();
     const std::int64_t wall0 = dynamic_cast<pc::RealClock&>(machine.clock()).Wall();
     body();
-    const double wall = static_cast<double>(dynamic_cast<pc::RealClock&>(machine.clock()).Wall() - wall0) * 1e-6;
+    const double wall =
+        static_cast<double>(dynamic_cast<pc::RealClock&>(machine.clock()).Wall() - wall0) * 1e-6;
     state.counters["wall_s"] = wall;
     state.counters["ratio_to_nominal"] = wall / nominalSeconds;
     state.counters["cpu_share"] = (ProcessCpuSeconds() - cpu0) / wall;

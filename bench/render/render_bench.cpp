@@ -14,7 +14,8 @@ pc::VgaAdapter BusyScreen() {
     vga.SetCell(cell, static_cast<std::uint8_t>(cell * 7), static_cast<std::uint8_t>(cell * 13));
   std::uint8_t glyph[16];
   for (int code = 0; code < 256; ++code) {
-    for (int line = 0; line < 16; ++line) glyph[line] = static_cast<std::uint8_t>(code * 31 + line * 17);
+    for (int line = 0; line < 16; ++line)
+      glyph[line] = static_cast<std::uint8_t>(code * 31 + line * 17);
     vga.SetGlyphRows(code, glyph);
   }
   return vga;

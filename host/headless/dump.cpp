@@ -48,7 +48,8 @@ std::string DumpJson(const pc::Machine& machine, std::optional<int> exitCode) {
   out += ",\n\"text\": [";
   for (int row = 0; row < 25; ++row) {
     std::string line;
-    for (int column = 0; column < 80; ++column) AppendUtf8(line, Cp437ToUnicode(vga.CellChar(row * 80 + column)));
+    for (int column = 0; column < 80; ++column)
+      AppendUtf8(line, Cp437ToUnicode(vga.CellChar(row * 80 + column)));
     if (row > 0) out += ",";
     out += "\n  ";
     AppendJsonString(out, line);
@@ -72,9 +73,10 @@ std::string DumpJson(const pc::Machine& machine, std::optional<int> exitCode) {
   out += "\",\n\"cursor\": {\"column\": " + std::to_string(crtc.CursorCell() % 80 + 1) +
          ", \"row\": " + std::to_string(crtc.CursorCell() / 80 + 1) +
          ", \"visible\": " + (crtc.CursorVisible() ? "true" : "false") +
-         ", \"start\": " + std::to_string(crtc.CursorStart()) + ", \"end\": " + std::to_string(crtc.CursorEnd()) + "}";
-  out += ",\n\"window\": [" + std::to_string(console.left) + ", " + std::to_string(console.top) + ", " +
-         std::to_string(console.right) + ", " + std::to_string(console.bottom) + "]";
+         ", \"start\": " + std::to_string(crtc.CursorStart()) +
+         ", \"end\": " + std::to_string(crtc.CursorEnd()) + "}";
+  out += ",\n\"window\": [" + std::to_string(console.left) + ", " + std::to_string(console.top) +
+         ", " + std::to_string(console.right) + ", " + std::to_string(console.bottom) + "]";
   out += ",\n\"attribute\": " + std::to_string(console.attribute);
   out += ",\n\"heap\": {\"in_use\": [";
   bool first = true;
@@ -83,7 +85,8 @@ std::string DumpJson(const pc::Machine& machine, std::optional<int> exitCode) {
     first = false;
   }
   out += "]}";
-  out += ",\n\"font_number\": " + std::to_string(machine.probeFontNumber ? *machine.probeFontNumber : 0);
+  out += ",\n\"font_number\": " +
+         std::to_string(machine.probeFontNumber ? *machine.probeFontNumber : 0);
   out += ",\n\"last_key\": " + std::to_string(machine.probeLastKey ? *machine.probeLastKey : 0);
   out += "}\n";
   return out;

@@ -18,12 +18,14 @@ constexpr int kExitCommandFailed = 2;
 
 bool HeadlessHost::Write(const std::string& path, const std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  const bool ok = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool ok =
+      file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (file != nullptr && std::fclose(file) != 0) return false;
   return ok;
 }
 
-bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind, std::optional<int> exitCode) {
+bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
+                                    std::optional<int> exitCode) {
   const bool ended = exitCode.has_value();
   while (next_ < script_.commands.size()) {
     const Command& command = script_.commands[next_];
@@ -74,8 +76,10 @@ void HeadlessHost::Turn(pc::Machine& machine, pc::PollKind kind) {
 std::int64_t HeadlessHost::NextDeadline() const {
   if (next_ >= script_.commands.size() || !started_) return 0;
   const Command& command = script_.commands[next_];
-  if (const auto* wait = std::get_if<WaitCommand>(&command.action)) return startedAt_ + wait->milliseconds * 1000;
-  if (std::holds_alternative<IdleCommand>(command.action)) return startedAt_ + kIdleLimitMicroseconds;
+  if (const auto* wait = std::get_if<WaitCommand>(&command.action))
+    return startedAt_ + wait->milliseconds * 1000;
+  if (std::holds_alternative<IdleCommand>(command.action))
+    return startedAt_ + kIdleLimitMicroseconds;
   return 0;
 }
 

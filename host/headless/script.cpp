@@ -59,7 +59,8 @@ ParsedScript ParseScript(const std::string& text) {
       }
       command.action = keys;
     } else if (verb == "wait") {
-      if (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos || rest.size() > 12)
+      if (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos ||
+          rest.size() > 12)
         return refuse("wait needs a number of milliseconds");
       command.action = WaitCommand{std::stoll(rest)};
     } else if (verb == "idle") {

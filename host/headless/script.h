@@ -17,11 +17,19 @@
 
 namespace headless {
 
-struct KeysCommand { std::vector<pc::KeyStroke> keys; };
-struct WaitCommand { std::int64_t milliseconds = 0; };
+struct KeysCommand {
+  std::vector<pc::KeyStroke> keys;
+};
+struct WaitCommand {
+  std::int64_t milliseconds = 0;
+};
 struct IdleCommand {};
-struct DumpCommand { std::string path; };
-struct ScreenshotCommand { std::string path; };
+struct DumpCommand {
+  std::string path;
+};
+struct ScreenshotCommand {
+  std::string path;
+};
 
 struct Command {
   int line = 0;

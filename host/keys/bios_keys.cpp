@@ -57,14 +57,22 @@ std::optional<pc::KeyStroke> KeyByName(std::string_view name) {
     pc::KeyStroke key;
   };
   static const Named kNamed[] = {
-      {"Enter", {13, kScanEnter, false}},   {"Esc", {27, kScanEsc, false}},
-      {"Up", {0, kScanUp, false}},          {"Down", {0, kScanDown, false}},
-      {"Left", {0, kScanLeft, false}},      {"Right", {0, kScanRight, false}},
-      {"PgUp", {0, kScanPgUp, false}},      {"PgDn", {0, kScanPgDn, false}},
-      {"Home", {0, kScanHome, false}},      {"End", {0, kScanEnd, false}},
-      {"Ins", {0, kScanIns, false}},        {"Del", {0, kScanDel, false}},
-      {"Space", {32, kScanSpace, false}},   {"Tab", {9, kScanTab, false}},
-      {"Backspace", {8, kScanBackspace, false}}, {"Ctrl+C", {3, 0x2E, false}},
+      {"Enter", {13, kScanEnter, false}},
+      {"Esc", {27, kScanEsc, false}},
+      {"Up", {0, kScanUp, false}},
+      {"Down", {0, kScanDown, false}},
+      {"Left", {0, kScanLeft, false}},
+      {"Right", {0, kScanRight, false}},
+      {"PgUp", {0, kScanPgUp, false}},
+      {"PgDn", {0, kScanPgDn, false}},
+      {"Home", {0, kScanHome, false}},
+      {"End", {0, kScanEnd, false}},
+      {"Ins", {0, kScanIns, false}},
+      {"Del", {0, kScanDel, false}},
+      {"Space", {32, kScanSpace, false}},
+      {"Tab", {9, kScanTab, false}},
+      {"Backspace", {8, kScanBackspace, false}},
+      {"Ctrl+C", {3, 0x2E, false}},
       {"Ctrl+Break", {0, 0, true}},
   };
   for (const Named& n : kNamed)

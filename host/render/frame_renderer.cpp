@@ -63,7 +63,8 @@ void RenderFrame(const pc::VgaAdapter& vga, std::int64_t microseconds, std::uint
   }
 }
 
-bool FrameRenderer::Render(const pc::VgaAdapter& vga, std::int64_t microseconds, std::uint32_t* pixels) {
+bool FrameRenderer::Render(const pc::VgaAdapter& vga, std::int64_t microseconds,
+                           std::uint32_t* pixels) {
   using pc::VideoTiming;
   const std::int64_t frame = VideoTiming::FrameAt(microseconds);
   const bool charBlink = VideoTiming::CharBlinkOn(frame);

@@ -30,9 +30,7 @@ constexpr std::array<std::uint8_t, 16> Quadrants(bool ul, bool ur, bool ll, bool
   return rows;
 }
 
-constexpr std::uint8_t LeftColumns(int n) {
-  return static_cast<std::uint8_t>(0xFF00 >> n);
-}
+constexpr std::uint8_t LeftColumns(int n) { return static_cast<std::uint8_t>(0xFF00 >> n); }
 
 // Ordered so that among equally close candidates the plainer one wins.
 constexpr std::array<Candidate, 30> kCandidates = {{

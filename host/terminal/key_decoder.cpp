@@ -19,17 +19,11 @@ constexpr pc::KeyStroke kTab{9, keys::kScanTab, false};
 constexpr pc::KeyStroke kShiftTab{0, keys::kScanTab, false};
 constexpr pc::KeyStroke kBackspace{8, keys::kScanBackspace, false};
 
-pc::KeyStroke Extended(std::uint8_t scan) {
-  return {0, scan, false};
-}
+pc::KeyStroke Extended(std::uint8_t scan) { return {0, scan, false}; }
 
-InputEvent KeyEvent(const pc::KeyStroke& key) {
-  return {InputEvent::Kind::Key, key, 0};
-}
+InputEvent KeyEvent(const pc::KeyStroke& key) { return {InputEvent::Kind::Key, key, 0}; }
 
-bool IsLetter(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // A character typed on its own: printable ASCII, or a code point of code page 437.
 std::optional<pc::KeyStroke> TypedCharacter(char32_t c) {

@@ -16,15 +16,11 @@ std::uint32_t DacColour(const pc::VgaAdapter& vga, int colour) {
          pc::DacTo8Bit(e[2]);
 }
 
-bool IsBlank(char32_t c) {
-  return c == U' ' || c == U'\u00A0';
-}
+bool IsBlank(char32_t c) { return c == U' ' || c == U'\u00A0'; }
 
 }  // namespace
 
-bool IsRedrawnCode(int code) {
-  return code == 198 || code == 199 || (code >= 211 && code <= 218);
-}
+bool IsRedrawnCode(int code) { return code == 198 || code == 199 || (code >= 211 && code <= 218); }
 
 GlyphChooser::GlyphChooser() {
   for (int code = 0; code < 256; ++code)

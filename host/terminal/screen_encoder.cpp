@@ -14,9 +14,7 @@ void AppendNumber(std::string& out, int n) {
   out.append(digits, result.ptr);
 }
 
-int Digits(int n) {
-  return n >= 100 ? 3 : n >= 10 ? 2 : 1;
-}
+int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 
 // ESC [ n <final>, with n left out when it is 1.
 void AppendMove(std::string& out, int n, char final) {
@@ -24,13 +22,9 @@ void AppendMove(std::string& out, int n, char final) {
   if (n != 1) AppendNumber(out, n);
   out += final;
 }
-int MoveLength(int n) {
-  return 3 + (n != 1 ? Digits(n) : 0);
-}
+int MoveLength(int n) { return 3 + (n != 1 ? Digits(n) : 0); }
 
-int Utf8Length(char32_t c) {
-  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
+int Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
 }  // namespace
 

@@ -129,9 +129,7 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
   return session;
 }
 
-TerminalSession::~TerminalSession() {
-  Restore();
-}
+TerminalSession::~TerminalSession() { Restore(); }
 
 void TerminalSession::UpdateRestoreText() {
   const int next = 1 - signals.restoreIndex.load();
@@ -167,9 +165,7 @@ void TerminalSession::Restore() {
   signals.wakeRead = signals.wakeWrite = -1;
 }
 
-void TerminalSession::Write(std::string_view bytes) {
-  WriteAll(kOut, bytes.data(), bytes.size());
-}
+void TerminalSession::Write(std::string_view bytes) { WriteAll(kOut, bytes.data(), bytes.size()); }
 
 std::size_t TerminalSession::Read(char* buffer, std::size_t capacity) {
   const ssize_t n = ::read(kIn, buffer, capacity);
@@ -198,12 +194,8 @@ TerminalSize TerminalSession::Size() const {
   return {size.ws_col, size.ws_row};
 }
 
-int TerminalSession::StopSignal() {
-  return signals.stopSignal.load();
-}
+int TerminalSession::StopSignal() { return signals.stopSignal.load(); }
 
-bool TerminalSession::TakeResized() {
-  return signals.resized.exchange(false);
-}
+bool TerminalSession::TakeResized() { return signals.resized.exchange(false); }
 
 }  // namespace terminal

@@ -26,9 +26,7 @@ Placement Fit(Size output, int shapeW, int shapeH) {
   return p;
 }
 
-void MakeSharp(Placement& p) {
-  p.smooth = p.width % kW != 0 || p.height % kH != 0;
-}
+void MakeSharp(Placement& p) { p.smooth = p.width % kW != 0 || p.height % kH != 0; }
 
 }  // namespace
 

@@ -41,9 +41,7 @@ std::string StartVideo() {
 
 }  // namespace
 
-bool WindowAvailable() {
-  return StartVideo().empty();
-}
+bool WindowAvailable() { return StartVideo().empty(); }
 
 int RunWindow(const HostOptions& options) {
   if (const std::string why = StartVideo(); !why.empty()) {

@@ -25,8 +25,8 @@ class ArticleTextTest : public PackTest {
 
 TEST_F(ArticleTextTest, ReadsTheHeaderAndBodyOfEachArticle) {
   Write("KOR_ARTI.PAK", Pack({Article("First", NumberedLines(10), "Nightjar", "May 1993"),
-                             Article("Bare", {}, "Quillion", "Jun 1993"),
-                             Article("Third", {"", "last one"}, "Lumen", "Jul 1993")}));
+                              Article("Bare", {}, "Quillion", "Jun 1993"),
+                              Article("Third", {"", "last one"}, "Lumen", "Jul 1993")}));
   BuildCatalogue(state_);
   struct Case {
     int article;
@@ -46,7 +46,8 @@ TEST_F(ArticleTextTest, ReadsTheHeaderAndBodyOfEachArticle) {
     EXPECT_EQ(Header(state_.header.author), c.author);
     EXPECT_EQ(Header(state_.header.date), c.date);
     ASSERT_EQ(state_.lineCount, static_cast<int>(c.body.size())) << c.article;
-    for (std::size_t k = 0; k < c.body.size(); ++k) EXPECT_EQ(Slot(static_cast<int>(k) + 1), c.body[k]);
+    for (std::size_t k = 0; k < c.body.size(); ++k)
+      EXPECT_EQ(Slot(static_cast<int>(k) + 1), c.body[k]);
     EXPECT_EQ(Slot(state_.lineCount + 1), "xxkorvanxx");
     EXPECT_EQ(machine().heap.InUse().at(kArticleTextBytes), 1u);
     GiveBack();
@@ -69,8 +70,9 @@ TEST_F(ArticleTextTest, LongLinesKeepTheirFirstCharactersAndTheRestIsSkipped) {
 }
 
 TEST_F(ArticleTextTest, LineEndsAndLookAlikeTerminatorsReadAsInTheCatalogue) {
-  Write("KOR_EDIT.PAK", std::string("One\rA\rD\rxxkorvanxx\r") +
-                            "Two\rBy\nline\rD\rXXKORVANXX\rxxkorvanxx \rsplit\nhere\r\rxxkorvanxx\r");
+  Write("KOR_EDIT.PAK",
+        std::string("One\rA\rD\rxxkorvanxx\r") +
+            "Two\rBy\nline\rD\rXXKORVANXX\rxxkorvanxx \rsplit\nhere\r\rxxkorvanxx\r");
   Open(1, 2);
   EXPECT_EQ(Header(state_.header.author), "By\nline");
   ASSERT_EQ(state_.lineCount, 4);
@@ -125,7 +127,8 @@ TEST_F(ArticleTextTest, ABodyWithoutTerminatorEndsAtTheEndOfTheFile) {
     Write("KOR_EDIT.PAK", c.bytes);
     Open(1, c.article);
     ASSERT_EQ(state_.lineCount, static_cast<int>(c.body.size())) << c.what;
-    for (std::size_t k = 0; k < c.body.size(); ++k) EXPECT_EQ(Slot(static_cast<int>(k) + 1), c.body[k]) << c.what;
+    for (std::size_t k = 0; k < c.body.size(); ++k)
+      EXPECT_EQ(Slot(static_cast<int>(k) + 1), c.body[k]) << c.what;
     EXPECT_EQ(Slot(state_.lineCount + 1), "xxkorvanxx") << c.what;
     GiveBack();
   }

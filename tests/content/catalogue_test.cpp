@@ -9,10 +9,8 @@ namespace {
 using CatalogueTest = PackTest;
 
 TEST_F(CatalogueTest, StartLinesCountHeaderBodyAndTerminatorLines) {
-  Write("KOR_EDIT.PAK", Pack({Article("Ten", NumberedLines(10)),
-                             Article("Empty"),
-                             Article("One", {"only"}),
-                             Article("Last", NumberedLines(3))}));
+  Write("KOR_EDIT.PAK", Pack({Article("Ten", NumberedLines(10)), Article("Empty"),
+                              Article("One", {"only"}), Article("Last", NumberedLines(3))}));
   Write("KOR_INTE.PAK", Pack({Article("Alone")}));
   BuildCatalogue(state_);
   ASSERT_EQ(Count(1), 4);
@@ -32,9 +30,9 @@ TEST_F(CatalogueTest, OnlyTheExactTerminatorEndsAnArticle) {
   // Near misses are body lines; header lines are never tested, so a terminator text there is
   // a title, author or date.
   Write("KOR_ARTI.PAK",
-        Pack({Article("Near misses", {"XXKORVANXX", "xxkorvanxx ", " xxkorvanxx", "xxkorvanx", "Xxkorvanxx"}),
-              Article("xxkorvanxx", {"text"}, "xxkorvanxx", "xxkorvanxx"),
-              Article("Third")}));
+        Pack({Article("Near misses",
+                      {"XXKORVANXX", "xxkorvanxx ", " xxkorvanxx", "xxkorvanx", "Xxkorvanxx"}),
+              Article("xxkorvanxx", {"text"}, "xxkorvanxx", "xxkorvanxx"), Article("Third")}));
   BuildCatalogue(state_);
   ASSERT_EQ(Count(2), 3);
   EXPECT_EQ(Start(2, 2), 9);
@@ -45,7 +43,8 @@ TEST_F(CatalogueTest, OnlyTheExactTerminatorEndsAnArticle) {
 
 TEST_F(CatalogueTest, LinesEndAt13AloneAnd10AloneIsACharacter) {
   Write("KOR_REVI.PAK", std::string("First\rA\rD\rbody one\rbody\ntwo\rxxkorvanxx\r") +
-                            "Second\r\nA\r\nD\r\n\r\n\rxxkorvanxx\r\n" + "Third\nstill\rA\rD\rxxkorvanxx");
+                            "Second\r\nA\r\nD\r\n\r\n\rxxkorvanxx\r\n" +
+                            "Third\nstill\rA\rD\rxxkorvanxx");
   BuildCatalogue(state_);
   ASSERT_EQ(Count(3), 3);
   EXPECT_EQ(Start(3, 2), 6);   // "body\ntwo" is one line
@@ -76,7 +75,8 @@ TEST_F(CatalogueTest, TheFileEndsAfterTheLastTerminatorOrAtAByte26There) {
 }
 
 TEST_F(CatalogueTest, TitlesKeepTheirFirst20Characters) {
-  Write("KOR_EDIT.PAK", Pack({Article("Thirty characters of title!!!!"), Article("Short"), Article("")}));
+  Write("KOR_EDIT.PAK",
+        Pack({Article("Thirty characters of title!!!!"), Article("Short"), Article("")}));
   BuildCatalogue(state_);
   ASSERT_EQ(Count(1), 3);
   EXPECT_EQ(Title(1, 1), "Thirty characters of");
@@ -100,7 +100,8 @@ TEST_F(CatalogueTest, BrokenPacksEndAtTheEndOfTheFile) {
       {"end inside the header", Pack({Article("One")}) + "Two\r\nA\r\n", 2, 4, "Two"},
       {"end inside the body", Pack({Article("One")}) + "Two\r\nA\r\nD\r\nbody", 2, 4, "Two"},
       {"an empty line after the last terminator", Pack({Article("One")}) + "\r\n", 2, 4, ""},
-      {"a 26 inside the body", "T\r\nA\r\nD\r\nbody\x1A\r\nxxkorvanxx\r\nT2\r\nA\r\nD\r\nxxkorvanxx\r\n", 1, 0, "T"},
+      {"a 26 inside the body",
+       "T\r\nA\r\nD\r\nbody\x1A\r\nxxkorvanxx\r\nT2\r\nA\r\nD\r\nxxkorvanxx\r\n", 1, 0, "T"},
   };
   for (const Case& c : cases) {
     Write("KOR_INTE.PAK", c.bytes);
@@ -113,7 +114,8 @@ TEST_F(CatalogueTest, BrokenPacksEndAtTheEndOfTheFile) {
 
 TEST_F(CatalogueTest, APackOfSevenArticlesStoresSixEntriesAndNothingBeyond) {
   std::vector<FixtureArticle> seven;
-  for (int i = 1; i <= 7; ++i) seven.push_back(Article("Article " + std::to_string(i), NumberedLines(i)));
+  for (int i = 1; i <= 7; ++i)
+    seven.push_back(Article("Article " + std::to_string(i), NumberedLines(i)));
   // The last section's pack, so a seventh entry would land on section 5's first title.
   Write("KOR_INTE.PAK", Pack(seven));
   FillArtworkTitles(state_);
@@ -142,7 +144,9 @@ TEST_F(CatalogueTest, ArtworkTitlesAreTheSameOnEveryCall) {
   const std::string mark = "untouched";
   TitleOf(state_, 5, 5).assign(mark);
   TitleOf(state_, 5, 6).assign(mark);
-  const std::string expected[] = {"RX.PRiSM \xFEIron Gate", "QT.VOLTiC\xFE" "Black Sun",
+  const std::string expected[] = {"RX.PRiSM \xFEIron Gate",
+                                  "QT.VOLTiC\xFE"
+                                  "Black Sun",
                                   "JB.Ember \xFE Rust Age", "WN.Static\xFE Low Tide"};
   for (int call = 1; call <= 3; ++call) {
     FillArtworkTitles(state_);

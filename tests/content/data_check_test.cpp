@@ -24,7 +24,11 @@ TEST_F(FileChecksumTest, SumsEveryByteUpToTheFirst26AfterTheFirstPosition) {
       {"one byte", "A", 65},
       {"13 and 10 count", "\r\n", 23},
       {"a 26 after the first position ends it", std::string("AB\x1A") + "CD", 131},
-      {"a first 26 counts and does not end it", "\x1A" "B\x1A" "C", 92},
+      {"a first 26 counts and does not end it",
+       "\x1A"
+       "B\x1A"
+       "C",
+       92},
       {"only 26s", "\x1A\x1A\x1A", 26},
       {"kept below the modulus on the way", std::string(128, '\xFF'), 137},  // 32640 - 32503
       {"many wraps", std::string(300, '\xFF'), 11494},                       // 76500 - 2 * 32503
@@ -92,8 +96,10 @@ class VerifyDataFilesTest : public DataDirectoryTest {
     std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(vga.crtc().CursorStart()),
                                     static_cast<std::uint8_t>(vga.crtc().CursorEnd()),
                                     static_cast<std::uint8_t>(vga.crtc().CursorVisible())};
-    for (int code = 0; code < 256; ++code) bytes.insert(bytes.end(), vga.GlyphRows(code), vga.GlyphRows(code) + 16);
-    for (const auto& entry : vga.dac().entries) bytes.insert(bytes.end(), entry.begin(), entry.end());
+    for (int code = 0; code < 256; ++code)
+      bytes.insert(bytes.end(), vga.GlyphRows(code), vga.GlyphRows(code) + 16);
+    for (const auto& entry : vga.dac().entries)
+      bytes.insert(bytes.end(), entry.begin(), entry.end());
     return bytes;
   }
 };
@@ -105,8 +111,14 @@ TEST_F(VerifyDataFilesTest, TheShippedFilesPassWithoutAWord) {
   };
   const Case cases[] = {
       {"as shipped", [](const std::filesystem::path&) {}},
-      {"bytes after a 26", [](const std::filesystem::path& dir) { Append(dir / "KOR_INTE.PAK", "\x1A" "anything\r\n"); }},
-      {"names in another case", [](const std::filesystem::path& dir) {
+      {"bytes after a 26",
+       [](const std::filesystem::path& dir) {
+         Append(dir / "KOR_INTE.PAK",
+                "\x1A"
+                "anything\r\n");
+       }},
+      {"names in another case",
+       [](const std::filesystem::path& dir) {
          std::filesystem::rename(dir / "KOR_EDIT.PAK", dir / "Kor_Edit.Pak");
        }},
   };
@@ -134,20 +146,30 @@ TEST_F(VerifyDataFilesTest, AnyDamagePrintsOneMessageAndEndsWithCode1) {
     Damage damage;
   };
   const Case cases[] = {
-      {"first file missing", [](const std::filesystem::path& dir) { std::filesystem::remove(dir / "KOR_EDIT.PAK"); }},
-      {"two files damaged", [](const std::filesystem::path& dir) {
+      {"first file missing",
+       [](const std::filesystem::path& dir) { std::filesystem::remove(dir / "KOR_EDIT.PAK"); }},
+      {"two files damaged",
+       [](const std::filesystem::path& dir) {
          ChangeByte(dir / "KOR_ARTI.PAK", 1000);
          ChangeByte(dir / "KOR_ANSI.DAT", 0);
        }},
-      {"last byte of the art file", [](const std::filesystem::path& dir) { ChangeByte(dir / "KOR_ANSI.DAT", 95999); }},
-      {"a pack emptied", [](const std::filesystem::path& dir) { std::ofstream(dir / "KOR_REVI.PAK", std::ios::trunc); }},
-      {"a line added to a pack", [](const std::filesystem::path& dir) { Append(dir / "KOR_INTE.PAK", "\r\n"); }},
-      {"all missing", [](const std::filesystem::path& dir) {
-         for (const char* name : {"KOR_EDIT.PAK", "KOR_ARTI.PAK", "KOR_REVI.PAK", "KOR_INTE.PAK", "KOR_ANSI.DAT"})
+      {"last byte of the art file",
+       [](const std::filesystem::path& dir) { ChangeByte(dir / "KOR_ANSI.DAT", 95999); }},
+      {"a pack emptied",
+       [](const std::filesystem::path& dir) {
+         std::ofstream(dir / "KOR_REVI.PAK", std::ios::trunc);
+       }},
+      {"a line added to a pack",
+       [](const std::filesystem::path& dir) { Append(dir / "KOR_INTE.PAK", "\r\n"); }},
+      {"all missing",
+       [](const std::filesystem::path& dir) {
+         for (const char* name :
+              {"KOR_EDIT.PAK", "KOR_ARTI.PAK", "KOR_REVI.PAK", "KOR_INTE.PAK", "KOR_ANSI.DAT"})
            std::filesystem::remove(dir / name);
        }},
   };
-  const std::string banner = "   KoRVaN Issue ][ - a text-mode art mag by Nightjar & Quillion, 1993";
+  const std::string banner =
+      "   KoRVaN Issue ][ - a text-mode art mag by Nightjar & Quillion, 1993";
   ASSERT_EQ(banner.size(), 69u);
   const std::array<std::string, 4> lines = {
       "Ya gotta little problem here.. This could be either one of two",
@@ -155,7 +177,8 @@ TEST_F(VerifyDataFilesTest, AnyDamagePrintsOneMessageAndEndsWithCode1) {
       "files are in, or someone tried to be a so called \"Hacker\" and",
       "alter the data files.. Try again, buddy.",
   };
-  const std::string message = "\n" + banner + "\n\n\n" + lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + lines[3] + "\n";
+  const std::string message = "\n" + banner + "\n\n\n" + lines[0] + "\n" + lines[1] + "\n" +
+                              lines[2] + "\n" + lines[3] + "\n";
   for (const Case& c : cases) {
     // A fresh copy and a fresh screen for each case.
     for (const auto& entry : std::filesystem::directory_iterator(KORVAN_SHIPPED_DATA))
@@ -175,12 +198,14 @@ TEST_F(VerifyDataFilesTest, AnyDamagePrintsOneMessageAndEndsWithCode1) {
     EXPECT_EQ(Hardware(), hardware) << c.what;
     EXPECT_EQ(RowText(5), std::string(80, ' ')) << c.what;
     EXPECT_EQ(RowText(6, 1, 69), banner) << c.what;
-    for (int column = 1; column <= 69; ++column) ASSERT_EQ(AttrAt(column, 6), 0x9A) << c.what << column;  // 10 blinking
+    for (int column = 1; column <= 69; ++column)
+      ASSERT_EQ(AttrAt(column, 6), 0x9A) << c.what << column;  // 10 blinking
     EXPECT_EQ(RowText(7) + RowText(8), std::string(160, ' ')) << c.what;
     for (int i = 0; i < 4; ++i) {
       const int width = static_cast<int>(lines[static_cast<std::size_t>(i)].size());
       EXPECT_EQ(RowText(9 + i, 1, width), lines[static_cast<std::size_t>(i)]) << c.what;
-      for (int column = 1; column <= width; ++column) ASSERT_EQ(AttrAt(column, 9 + i), 0x17) << c.what << column;
+      for (int column = 1; column <= width; ++column)
+        ASSERT_EQ(AttrAt(column, 9 + i), 0x17) << c.what << column;
     }
     EXPECT_EQ(CursorColumn(), 1);
     EXPECT_EQ(CursorRow(), 13);

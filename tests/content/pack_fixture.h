@@ -22,13 +22,14 @@ struct FixtureArticle {
   std::string date;
 };
 
-inline FixtureArticle Article(std::string title, std::vector<std::string> body = {}, std::string author = "Author",
-                              std::string date = "Date") {
+inline FixtureArticle Article(std::string title, std::vector<std::string> body = {},
+                              std::string author = "Author", std::string date = "Date") {
   return {std::move(title), std::move(body), std::move(author), std::move(date)};
 }
 
 // The articles back to back, each ended by the terminator line; every line ends with `end`.
-inline std::string Pack(const std::vector<FixtureArticle>& articles, const std::string& end = "\r\n") {
+inline std::string Pack(const std::vector<FixtureArticle>& articles,
+                        const std::string& end = "\r\n") {
   std::string bytes;
   for (const FixtureArticle& a : articles) {
     bytes += a.title + end + a.author + end + a.date + end;
@@ -47,8 +48,8 @@ inline std::vector<std::string> NumberedLines(int n) {
 
 inline std::filesystem::path FreshTestDirectory() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("korvan-content-") + info->test_suite_name() + "-" + info->name() + "-" +
-                     std::to_string(getpid());
+  std::string name = std::string("korvan-content-") + info->test_suite_name() + "-" + info->name() +
+                     "-" + std::to_string(getpid());
   for (char& c : name)
     if (c == '/') c = '_';
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
@@ -86,7 +87,8 @@ class DataDirectoryTest : public MachineTest {
   std::filesystem::path dir_;
 
  private:
-  explicit DataDirectoryTest(const std::filesystem::path& dir) : MachineTest(InDirectory(dir)), dir_(dir) {}
+  explicit DataDirectoryTest(const std::filesystem::path& dir)
+      : MachineTest(InDirectory(dir)), dir_(dir) {}
 };
 
 // Four packs in the data directory and a program state with its title table.
@@ -97,11 +99,16 @@ class PackTest : public DataDirectoryTest {
     for (const char* name : {"KOR_EDIT.PAK", "KOR_ARTI.PAK", "KOR_REVI.PAK", "KOR_INTE.PAK"})
       Write(name, Pack({Article(name)}));
   }
-  std::string Title(int section, int entry) { return std::string(TitleOf(state_, section, entry).view()); }
+  std::string Title(int section, int entry) {
+    return std::string(TitleOf(state_, section, entry).view());
+  }
   std::string Slot(int slot) { return std::string(ArticleLine(state_, slot).view()); }
-  int Count(int section) const { return state_.articleCount[static_cast<std::size_t>(section - 1)]; }
+  int Count(int section) const {
+    return state_.articleCount[static_cast<std::size_t>(section - 1)];
+  }
   int Start(int section, int entry) const {
-    return state_.startLine[static_cast<std::size_t>(section - 1)][static_cast<std::size_t>(entry - 1)];
+    return state_
+        .startLine[static_cast<std::size_t>(section - 1)][static_cast<std::size_t>(entry - 1)];
   }
 
   ProgramState state_;

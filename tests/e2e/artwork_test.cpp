@@ -127,9 +127,7 @@ struct BrokenArtCase {
   const char* message;
 };
 
-void PrintTo(const BrokenArtCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const BrokenArtCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenArtFile : public ::testing::TestWithParam<BrokenArtCase> {};
 

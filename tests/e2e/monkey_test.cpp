@@ -43,9 +43,7 @@ std::vector<pc::KeyStroke> AllOtherKeys() {
   return keys;
 }
 
-pc::KeyStroke Named(const char* name) {
-  return *keys::KeyByName(name);
-}
+pc::KeyStroke Named(const char* name) { return *keys::KeyByName(name); }
 
 // Feeds one key whenever the program polls and finds none, chosen by what the screen shows.
 class Monkey final : public pc::Frontend {

@@ -89,9 +89,7 @@ void ExpectGauge(const Dump& d, int p, const std::string& moment) {
 }
 
 // The number the gauge shows now.
-int ShownPercentage(const Dump& d) {
-  return std::stoi(d.Chars(24, 75, 77));
-}
+int ShownPercentage(const Dump& d) { return std::stoi(d.Chars(24, 75, 77)); }
 
 const char* const kOpenFirstEditorial = "key Enter\nidle\nkey Enter\nidle\n";
 

@@ -12,12 +12,8 @@ namespace {
 const ScreenImage kImage = TaggedScreen(0, 0);
 const ScreenImage kBefore = TaggedScreen(100, 64);
 
-Cell ImageCell(int column, int row) {
-  return CellAt(kImage, column, row);
-}
-Cell OldCell(int column, int row) {
-  return CellAt(kBefore, column, row);
-}
+Cell ImageCell(int column, int row) { return CellAt(kImage, column, row); }
+Cell OldCell(int column, int row) { return CellAt(kBefore, column, row); }
 
 // What cell (column, row) shows after step s of the slide in or the slide out.
 Cell Expected(bool slidingOut, int s, int column, int row) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "host/options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,12 +31,14 @@ TEST(HostOptions, WrongOptionsGetOneLineSayingWhatIsWrong) {
 }
 
 TEST(HostOptions, GoodOptions) {
-  const auto parsed = ParseOptions({"--headless", "--script", "s.txt", "--data", ".", "--heap", "4096"});
+  const auto parsed =
+      ParseOptions({"--headless", "--script", "s.txt", "--data", ".", "--heap", "4096"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.frontend, host::FrontendKind::Headless);
   EXPECT_EQ(parsed.options.script, "s.txt");
   EXPECT_EQ(parsed.options.heapBytes, 4096u);
-  const auto window = ParseOptions({"--window", "--scaling", "integer", "--scale", "2", "--fullscreen"});
+  const auto window =
+      ParseOptions({"--window", "--scaling", "integer", "--scale", "2", "--fullscreen"});
   ASSERT_EQ(window.error, "");
   EXPECT_EQ(window.options.scaling, host::Scaling::Integer);
   EXPECT_EQ(window.options.scale, 2);
@@ -45,8 +47,9 @@ TEST(HostOptions, GoodOptions) {
 
 TEST(HostOptions, HelpListsEveryOption) {
   const std::string help = host::HelpText();
-  for (const char* option : {"--window", "--terminal", "--headless", "--script", "--data", "--heap",
-                             "--fullscreen", "--scaling", "--scale", "--esc-wait", "--help", "--version"})
+  for (const char* option :
+       {"--window", "--terminal", "--headless", "--script", "--data", "--heap", "--fullscreen",
+        "--scaling", "--scale", "--esc-wait", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -1,6 +1,7 @@
+#include "host/headless/script.h"
+
 #include <gtest/gtest.h>
 
-#include "host/headless/script.h"
 #include "host/keys/bios_keys.h"
 
 namespace {
@@ -30,14 +31,15 @@ TEST(HeadlessScript, RefusesUnknownCommandsAndKeysNamingTheLine) {
 }
 
 TEST(HeadlessScript, KeysBecomeBiosCodes) {
-  const auto parsed = ParseScript("key Enter Esc Up F1 F10 Alt+F Ctrl+C Ctrl+Break Space a Z ;\ntype Hi there\n");
+  const auto parsed =
+      ParseScript("key Enter Esc Up F1 F10 Alt+F Ctrl+C Ctrl+Break Space a Z ;\ntype Hi there\n");
   ASSERT_EQ(parsed.error, "");
   ASSERT_EQ(parsed.commands.size(), 2u);
   const auto& keys = std::get<headless::KeysCommand>(parsed.commands[0].action).keys;
   const std::vector<pc::KeyStroke> expected = {
-      {13, 0x1C, false}, {27, 0x01, false}, {0, 0x48, false}, {0, 0x3B, false}, {0, 0x44, false},
-      {0, 0x21, false},  {3, 0x2E, false},  {0, 0, true},     {32, 0x39, false}, {'a', 0x1E, false},
-      {'Z', 0x2C, false}, {';', 0x27, false}};
+      {13, 0x1C, false}, {27, 0x01, false},  {0, 0x48, false},   {0, 0x3B, false},
+      {0, 0x44, false},  {0, 0x21, false},   {3, 0x2E, false},   {0, 0, true},
+      {32, 0x39, false}, {'a', 0x1E, false}, {'Z', 0x2C, false}, {';', 0x27, false}};
   EXPECT_EQ(keys, expected);
   const auto& typed = std::get<headless::KeysCommand>(parsed.commands[1].action).keys;
   ASSERT_EQ(typed.size(), 8u);

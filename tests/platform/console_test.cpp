@@ -1,7 +1,8 @@
+#include "platform/console.h"
+
 #include <gtest/gtest.h>
 
 #include "machine_fixture.h"
-#include "platform/console.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
 
@@ -50,8 +51,9 @@ TEST_F(ConsoleTest, WindowsAndTheirIgnoreRules) {
   GotoCell(76, 14);
   EXPECT_EQ(CursorColumn(), 78);
   EXPECT_EQ(CursorRow(), 21);
-  for (auto [l, t, r, b] : {std::array{0, 1, 80, 25}, std::array{5, 1, 4, 25}, std::array{1, 1, 81, 25},
-                            std::array{1, 9, 80, 8}, std::array{1, 1, 80, 26}}) {
+  for (auto [l, t, r, b] :
+       {std::array{0, 1, 80, 25}, std::array{5, 1, 4, 25}, std::array{1, 1, 81, 25},
+        std::array{1, 9, 80, 8}, std::array{1, 1, 80, 26}}) {
     SetWindow(l, t, r, b);
     EXPECT_EQ(machine().console.left, 3);
     EXPECT_EQ(machine().console.bottom, 21);
@@ -126,7 +128,8 @@ TEST_F(ConsoleTest, KeysWaitForInterruptsAndForRoomInTheBuffer) {
   EnableInterrupts();
   EXPECT_TRUE(KeyAvailable());
   EXPECT_EQ(ReadKeyCode(), 'x');
-  for (int i = 0; i < 40; ++i) machine().QueueKey({static_cast<std::uint8_t>('0' + i % 10), 0, false});
+  for (int i = 0; i < 40; ++i)
+    machine().QueueKey({static_cast<std::uint8_t>('0' + i % 10), 0, false});
   machine().DeliverInput();
   EXPECT_EQ(machine().BufferedKeys(), pc::Machine::kBiosBufferSize);
   std::string read;

@@ -1,3 +1,5 @@
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "machine_fixture.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/runtime.h"
 
@@ -56,13 +57,13 @@ TEST_F(FilesTest, TextLinesFollowTheLineEndRules) {
   TextFile f;
   ASSERT_EQ(OpenTextFile(f, "LINES.TXT"), 0);  // found whatever the case
   EXPECT_EQ(Line(f, 255), "first");
-  EXPECT_EQ(Line(f, 255), "second");                  // 13 alone ends a line
-  EXPECT_EQ(Line(f, 255), "third\nstill third");      // 10 alone does not
-  EXPECT_EQ(Line(f, 255), "");                        // 13 then 13 10: an empty line
-  EXPECT_EQ(Line(f, 20), "0123456789ABCDEFGHIJ");     // cut at the capacity
+  EXPECT_EQ(Line(f, 255), "second");               // 13 alone ends a line
+  EXPECT_EQ(Line(f, 255), "third\nstill third");   // 10 alone does not
+  EXPECT_EQ(Line(f, 255), "");                     // 13 then 13 10: an empty line
+  EXPECT_EQ(Line(f, 20), "0123456789ABCDEFGHIJ");  // cut at the capacity
   EXPECT_FALSE(AtEndOfText(f));
-  EXPECT_EQ(Line(f, 255), "after");                   // the next read starts on the next line
-  EXPECT_TRUE(AtEndOfText(f));                        // the next byte is 26
+  EXPECT_EQ(Line(f, 255), "after");  // the next read starts on the next line
+  EXPECT_TRUE(AtEndOfText(f));       // the next byte is 26
   EXPECT_EQ(Line(f, 255), "");
   EXPECT_EQ(ReadTextChar(f), 26);
   CloseTextFile(f);
@@ -130,7 +131,7 @@ TEST_F(FilesTest, HeapErrors) {
   std::uint8_t* a = AllocBlock(2000);
   std::uint8_t* b = AllocBlock(2000);
   EXPECT_NE(a, b);
-  EXPECT_EQ(StopCode([] { AllocBlock(1000); }), 203);  // a 4096-byte heap is full
+  EXPECT_EQ(StopCode([] { AllocBlock(1000); }), 203);     // a 4096-byte heap is full
   EXPECT_EQ(StopCode([&] { FreeBlock(a, 1000); }), 204);  // not the size it was taken with
   std::uint8_t foreign[16];
   EXPECT_EQ(StopCode([&] { FreeBlock(foreign, 16); }), 204);

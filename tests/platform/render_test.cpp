@@ -13,8 +13,8 @@ using pc::VideoTiming;
 
 // One cell of the picture as 16 strings of 9 characters: '#' foreground, '.' background,
 // '?' anything else.
-std::vector<std::string> CellPicture(const std::vector<std::uint32_t>& pixels, int cell, std::uint32_t fg,
-                                     std::uint32_t bg) {
+std::vector<std::string> CellPicture(const std::vector<std::uint32_t>& pixels, int cell,
+                                     std::uint32_t fg, std::uint32_t bg) {
   std::vector<std::string> rows;
   const int x0 = (cell % 80) * 9, y0 = (cell / 80) * 16;
   for (int y = 0; y < 16; ++y) {
@@ -32,7 +32,8 @@ class RenderTest : public ::testing::Test {
  protected:
   RenderTest() : pixels_(720 * 400) {
     vga_.SetCursorShape(0x20, 0);  // cursor off unless a test wants it
-    const std::uint8_t glyph[16] = {0x81, 0x42, 0x24, 0x18, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+    const std::uint8_t glyph[16] = {0x81, 0x42, 0x24, 0x18, 0xFF, 0, 0, 0,
+                                    0,    0,    0,    0,    0,    0, 0, 0x01};
     vga_.SetGlyphRows('X', glyph);
     vga_.SetGlyphRows(0xC4, glyph);
   }

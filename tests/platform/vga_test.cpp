@@ -89,8 +89,9 @@ TEST_F(VgaTest, CursorServiceSetsShapeAndVisibility) {
 TEST_F(VgaTest, RetraceBitFollowsTheSeventyHertzFrame) {
   using pc::VideoTiming;
   // 449 lines of 31.78 us; lines 412 and 413 are the vertical sync.
-  EXPECT_NEAR(1e6 / static_cast<double>(VideoTiming::FrameStart(1000) - VideoTiming::FrameStart(0)) * 1000,
-              70.086, 0.01);
+  EXPECT_NEAR(
+      1e6 / static_cast<double>(VideoTiming::FrameStart(1000) - VideoTiming::FrameStart(0)) * 1000,
+      70.086, 0.01);
   int retraceMicroseconds = 0;
   for (std::int64_t t = 0; t < VideoTiming::FrameStart(1); ++t)
     retraceMicroseconds += VideoTiming::InVerticalRetrace(t);

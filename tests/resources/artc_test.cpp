@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -12,9 +11,7 @@
 
 namespace {
 
-std::string Line(const std::string& cells) {
-  return cells + "|\n";
-}
+std::string Line(const std::string& cells) { return cells + "|\n"; }
 
 // A valid 80x2 source: row 1 "AB" then blanks, row 2 two unwritten cells at its end.
 std::string Source(const std::string& row1 = std::string(80, ' '),

@@ -1,3 +1,5 @@
+#include "resources/load_font.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -5,7 +7,6 @@
 
 #include "platform/machine.h"
 #include "platform/video.h"
-#include "resources/load_font.h"
 #include "resources/resources.h"
 
 namespace {

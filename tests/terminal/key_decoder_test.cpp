@@ -29,9 +29,7 @@ std::vector<pc::KeyStroke> Keys(const std::vector<InputEvent>& events) {
   return keys;
 }
 
-pc::KeyStroke Named(std::string_view name) {
-  return *keys::KeyByName(name);
-}
+pc::KeyStroke Named(std::string_view name) { return *keys::KeyByName(name); }
 
 struct NamedCase {
   std::string_view name;

@@ -27,9 +27,7 @@ using Pixels = std::vector<std::uint32_t>;
 constexpr const char* kTitle = "KoRVaN Issue ][";
 constexpr int kW = 720, kH = 400;
 
-void Nap(int ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void Nap(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 class WindowUnderXvfb : public ::testing::Test {
  protected:

@@ -21,9 +21,7 @@ namespace xsession {
 
 namespace {
 
-void Nap(int ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void Nap(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string TitleOf(Display* display, Window window) {
   std::string title;

@@ -14,9 +14,7 @@ void WriteBytes(std::ostringstream& out, const std::string& name,
   out << "\n};\n";
 }
 
-std::string Hidden(const std::string& resource) {
-  return "k" + resource + "Bytes";
-}
+std::string Hidden(const std::string& resource) { return "k" + resource + "Bytes"; }
 
 void AssertSize(std::ostringstream& out, const std::string& data, const std::string& declared) {
   out << "static_assert(sizeof(" << data << ") == std::tuple_size_v<std::remove_cvref_t<decltype("

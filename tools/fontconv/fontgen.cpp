@@ -38,9 +38,7 @@ const std::map<std::string, std::pair<std::string, Transform>>& Styles() {
 }
 
 // Codes whose glyphs are shared by every font.
-bool IsSystemCode(int code) {
-  return code <= 32 || (code >= 176 && code <= 223) || code == 255;
-}
+bool IsSystemCode(int code) { return code <= 32 || (code >= 176 && code <= 223) || code == 255; }
 
 int Make(const std::string& style, const std::string& systemPath, const std::string& outPath) {
   const auto found = Styles().find(style);

@@ -17,9 +17,7 @@ void ReadGlyphs(Font& font, const std::vector<std::uint8_t>& d, std::size_t at, 
   }
 }
 
-void Map(Font& font, char32_t cp, std::size_t glyph) {
-  font.glyphOf.emplace(cp, glyph);
-}
+void Map(Font& font, char32_t cp, std::size_t glyph) { font.glyphOf.emplace(cp, glyph); }
 
 // PSF1 table: per glyph, 16-bit little-endian code points up to 0xFFFF; 0xFFFE starts
 // the glyph's sequences.

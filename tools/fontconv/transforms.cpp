@@ -5,9 +5,7 @@ namespace {
 
 using Row = std::uint8_t;
 
-Row Byte(unsigned value) {
-  return static_cast<Row>(value & 0xFFu);
-}
+Row Byte(unsigned value) { return static_cast<Row>(value & 0xFFu); }
 
 bool Pixel(const bdf::Glyph& g, int row, int column) {
   if (row < 0 || row >= bdf::kHeight || column < 0 || column > 7) return false;

@@ -42,9 +42,7 @@ ScreenImage Decoded(std::span<const std::uint8_t> stream) {
   return image;
 }
 
-ScreenImage MainMenuBackdrop() {
-  return Decoded({MainMenuScreen.data(), MainMenuScreen.size()});
-}
+ScreenImage MainMenuBackdrop() { return Decoded({MainMenuScreen.data(), MainMenuScreen.size()}); }
 
 void ShowImage(pc::VgaAdapter& vga, const ScreenImage& image) {
   for (int cell = 0; cell < 2000; ++cell) {

@@ -49,8 +49,6 @@ struct PackScan {
 PackScan ScanPack(const std::string& path);
 
 // Body lines the reader will hold for an article with `bodyLines` lines.
-inline int HeldLines(int bodyLines) {
-  return bodyLines < kBodySlots ? bodyLines : kBodySlots;
-}
+inline int HeldLines(int bodyLines) { return bodyLines < kBodySlots ? bodyLines : kBodySlots; }
 
 }  // namespace pack
