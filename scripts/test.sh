@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite: a release build
-# with g++, the same suite under address and undefined-behaviour sanitizers with clang, and a
-# short run of each fuzz target.
+# Installs what is missing, checks the layout, builds everything and runs the whole test suite: a
+# build with g++, the same suite under address and undefined-behaviour sanitizers with clang,
+# and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
