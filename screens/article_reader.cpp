@@ -8,6 +8,7 @@
 #include "resources/crunch.h"
 #include "screens/font_selector.h"
 #include "screens/help_overlay.h"
+#include "screens/last_key.h"
 #include "screens/percentage.h"
 #include "screens/position_gauge.h"
 
@@ -161,9 +162,7 @@ void ArticleReader(ProgramState& state) {
     }
 
     if (!KeyAvailable()) continue;
-    state.lastKey = ReadKeyCode();
-    if (state.lastKey == 0) {
-      state.lastKey = ReadKeyCode();
+    if (ReadLastKey(state)) {
       if (state.lastKey == 0x3B) {
         HelpOverlay();
       } else if (state.lastKey == 0x21) {

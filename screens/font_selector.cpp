@@ -7,6 +7,7 @@
 #include "resources/load_font.h"
 #include "resources/resources.h"
 #include "screens/help_overlay.h"
+#include "screens/last_key.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ void FontSelector(ProgramState& state, std::uint8_t& currentFont) {
 
   WriteName(currentFont, 4, 15);
   do {
-    state.lastKey = ReadKeyCode();
-    if (state.lastKey != 0) continue;
-    state.lastKey = ReadKeyCode();
+    if (!ReadLastKey(state)) continue;
     if (state.lastKey == 0x3B) {
       HelpOverlay();
     } else if (state.lastKey == 0x50 && currentFont < 5) {

@@ -9,6 +9,7 @@
 #include "screens/accent.h"
 #include "screens/font_selector.h"
 #include "screens/help_overlay.h"
+#include "screens/last_key.h"
 #include "screens/section_menu.h"
 
 namespace {
@@ -74,9 +75,7 @@ void MainMenu(ProgramState& state) {
     while (outcome == 0) {
       AccentPulse(pulse);
       if (!KeyAvailable()) continue;
-      state.lastKey = ReadKeyCode();
-      if (state.lastKey == 0) {
-        state.lastKey = ReadKeyCode();
+      if (ReadLastKey(state)) {
         if (state.lastKey == 0x21) {
           FontSelector(state, state.currentFont);
         } else if (state.lastKey == 0x3B) {

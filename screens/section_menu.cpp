@@ -12,6 +12,7 @@
 #include "screens/artwork_viewer.h"
 #include "screens/font_selector.h"
 #include "screens/help_overlay.h"
+#include "screens/last_key.h"
 
 namespace {
 
@@ -87,9 +88,7 @@ void SectionMenu(ProgramState& state, int section) {
     while (outcome == 0) {
       AccentPulse(pulse);
       if (!KeyAvailable()) continue;
-      state.lastKey = ReadKeyCode();
-      if (state.lastKey == 0) {
-        state.lastKey = ReadKeyCode();
+      if (ReadLastKey(state)) {
         if (state.lastKey == 0x3B) {
           HelpOverlay();
         } else if (state.lastKey == 0x21) {
