@@ -23,7 +23,7 @@ class HeadlessHost final : public pc::Frontend {
   // Returns false if a command failed (a file could not be written).
   bool Finish(pc::Machine& machine, int exitCode);
 
-  // Set when a command failed; the run then ends with exit code 2... see headless.md.
+  // What went wrong when a dump or screenshot could not be written (the run exits with 2).
   const std::string& failure() const { return failure_; }
 
  private:

@@ -68,7 +68,8 @@ bool FrameRenderer::Render(const pc::VgaAdapter& vga, std::int64_t microseconds,
   using pc::VideoTiming;
   const std::int64_t frame = VideoTiming::FrameAt(microseconds);
   const bool charBlink = VideoTiming::CharBlinkOn(frame);
-  const bool cursorBlink = VideoTiming::CursorBlinkOn(frame);
+  // A hidden cursor's blink phase changes nothing on the screen.
+  const bool cursorBlink = vga.crtc().CursorVisible() && VideoTiming::CursorBlinkOn(frame);
   if (valid_ && changes_ == vga.changes() && charBlink == charBlink_ && cursorBlink == cursorBlink_)
     return false;
   RenderFrame(vga, microseconds, pixels);
