@@ -2,7 +2,6 @@
 #include "app/magazine.h"
 
 #include "app/data_check.h"
-#include "app/program_state.h"
 #include "content/catalogue.h"
 #include "effects/fades.h"
 #include "effects/intro_wipe.h"
@@ -17,6 +16,7 @@
 #include "screens/exit_screen.h"
 #include "screens/font_selector.h"
 #include "screens/main_menu.h"
+#include "state/program_state.h"
 
 namespace {
 

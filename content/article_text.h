@@ -1,7 +1,7 @@
 // Reading one article from its pack: the header lines and up to 199 body lines.
 #pragma once
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 // Opens the section's pack, skips to the article's start line, reads the three header lines
 // into state.header and the body into a freshly taken 15400-byte text block

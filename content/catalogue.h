@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 // "KOR_" + section code + ".PAK" for sections 1-4.
 std::string PackFileName(int section);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "app/program_state.h"
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "platform/video.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 // Reads DAC entries 0-63, in ascending order, into state.palette. Called once.
 void SavePalette(ProgramState& state);

@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/program_state.h"
 #include "content/article_text.h"
 #include "content/catalogue.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/runtime.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -2,6 +2,6 @@
 // fade back to the saved screen.
 #pragma once
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 void OpenArticle(ProgramState& state, int section, int article);

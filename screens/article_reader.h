@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 void ArticleReader(ProgramState& state);
 void SetUpReader(ProgramState& state);

@@ -4,6 +4,6 @@
 
 #include <cstdint>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 void FontSelector(ProgramState& state, std::uint8_t& currentFont);

@@ -2,7 +2,7 @@
 // section, Esc leaves.
 #pragma once
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 // Clears the screen, draws the main-menu screen, captures its rows 11-22 and fades in.
 void ShowMainMenuScreen(ProgramState& state);

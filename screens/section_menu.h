@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 // The last art row of each art piece, for the artwork viewer.
 constexpr std::array<std::uint8_t, 4> ArtworkLastRows = {88, 123, 147, 90};

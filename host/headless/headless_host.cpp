@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "host/headless/dump.h"
-#include "host/render/frame_renderer.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
+#include "render/frame_renderer.h"
 
 namespace headless {
 

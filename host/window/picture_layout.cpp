@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/render/frame_renderer.h"
+#include "render/frame_renderer.h"
 
 namespace window {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/render/frame_renderer.h"
 #include "platform/clock.h"
+#include "render/frame_renderer.h"
 
 namespace window {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/render/frame_renderer.h"
+#include "render/frame_renderer.h"
 
 namespace window {
 

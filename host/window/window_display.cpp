@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/render/frame_renderer.h"
+#include "render/frame_renderer.h"
 
 namespace window {
 

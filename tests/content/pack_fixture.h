@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
 #include "machine_fixture.h"
 #include "platform/memory.h"
 #include "platform/runtime.h"
+#include "state/program_state.h"
 
 struct FixtureArticle {
   std::string title;

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "host/render/frame_renderer.h"
 #include "host/window/indexed_frame.h"
 #include "host/window/scaler.h"
 #include "platform/machine.h"
+#include "render/frame_renderer.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/render/frame_renderer.h"
 #include "platform/rom_font.h"
 #include "platform/vga.h"
+#include "render/frame_renderer.h"
 #include "resources/crunch_codec.h"
 #include "resources/resources.h"
 

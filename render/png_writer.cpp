@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/render/frame_renderer.h"
+#include "render/frame_renderer.h"
 
 namespace render {
 

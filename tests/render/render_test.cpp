@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/render/frame_renderer.h"
 #include "platform/vga.h"
+#include "render/frame_renderer.h"
 
 namespace {
 

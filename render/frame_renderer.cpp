@@ -1,4 +1,4 @@
-#include "host/render/frame_renderer.h"
+#include "render/frame_renderer.h"
 
 #include <array>
 
