@@ -6,7 +6,6 @@
 #include "effects/fades.h"
 #include "effects/intro_wipe.h"
 #include "platform/console.h"
-#include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
@@ -68,14 +67,7 @@ void ShutDown(ProgramState& state) {
 
 }  // namespace
 
-void RunMagazine() {
-  // Program-wide, so a front-end can still show the last font and key after the end.
-  static ProgramState state;
-  state = ProgramState{};
-  pc::Machine& machine = pc::CurrentMachine();
-  machine.probeFontNumber = &state.currentFont;
-  machine.probeLastKey = &state.lastKey;
-
+void RunMagazine(ProgramState& state) {
   StartUp(state);
   MainMenu(state);
   ShutDown(state);

@@ -7,32 +7,9 @@
 
 namespace host {
 
-pc::MachineSettings MachineSettingsFor(const HostOptions& options, bool virtualTime) {
-  pc::MachineSettings settings;
-  settings.dataDirectory = options.dataDirectory;
-  settings.heapBytes = options.heapBytes;
-  settings.virtualTime = virtualTime;
-  return settings;
-}
+namespace {
 
-Outcome RunMagazineOn(pc::Machine&) {
-  Outcome outcome;
-  try {
-    RunMagazine();
-    // The magazine always ends through EndProgram; returning is a plain end.
-    outcome.programEnded = true;
-  } catch (const pc::ProgramStop& stop) {
-    outcome.programEnded = true;
-    outcome.exitCode = stop.exitCode;
-  } catch (const pc::HostStop& stop) {
-    outcome.exitCode = stop.exitCode;
-    outcome.hostMessage = stop.message;
-    outcome.printLastOutput = stop.printLastOutput;
-  }
-  return outcome;
-}
-
-void ReportOutcome(const pc::Machine& machine, const Outcome& outcome) {
+void Report(const pc::Machine& machine, const Outcome& outcome) {
   std::string words;
   if (outcome.programEnded) {
     words = machine.console.finalWords;
@@ -46,6 +23,44 @@ void ReportOutcome(const pc::Machine& machine, const Outcome& outcome) {
   std::fflush(stdout);
   if (!outcome.hostMessage.empty())
     std::fprintf(stderr, "korvan: %s\n", outcome.hostMessage.c_str());
+}
+
+}  // namespace
+
+pc::MachineSettings MachineSettingsFor(const HostOptions& options, pc::ClockKind clock) {
+  pc::MachineSettings settings;
+  settings.dataDirectory = options.dataDirectory;
+  settings.heapBytes = options.heapBytes;
+  settings.clock = clock;
+  return settings;
+}
+
+MagazineRun::MagazineRun(const HostOptions& options, pc::ClockKind clock)
+    : MagazineRun(MachineSettingsFor(options, clock)) {}
+
+MagazineRun::MagazineRun(const pc::MachineSettings& settings)
+    : machine_(settings), scope_(machine_) {}
+
+Outcome MagazineRun::Run(HostFrontend& frontend) {
+  machine_.SetFrontend(&frontend);
+  Outcome outcome;
+  try {
+    frontend.Start();
+    RunMagazine(state_);
+    // The magazine always ends through EndProgram; returning is a plain end.
+    outcome.programEnded = true;
+  } catch (const pc::ProgramStop& stop) {
+    outcome.programEnded = true;
+    outcome.exitCode = stop.exitCode;
+  } catch (const pc::HostStop& stop) {
+    outcome.exitCode = stop.exitCode;
+    outcome.hostMessage = stop.message;
+    outcome.printLastOutput = stop.printLastOutput;
+  }
+  frontend.Finish(outcome);
+  machine_.SetFrontend(nullptr);
+  Report(machine_, outcome);
+  return outcome;
 }
 
 }  // namespace host

@@ -1,15 +1,18 @@
-// Runs the magazine on a machine under a front-end and reports how the run ended.
+// The run skeleton every front-end shares: a machine on the chosen clock, the magazine's
+// program state, one run of the magazine under a front-end, and the report of how it ended.
 #pragma once
 
 #include <string>
 
 #include "host/options.h"
+#include "platform/frontend.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 
 namespace host {
 
 // The machine the options ask for: data directory and heap size, on the chosen clock.
-pc::MachineSettings MachineSettingsFor(const HostOptions& options, bool virtualTime);
+pc::MachineSettings MachineSettingsFor(const HostOptions& options, pc::ClockKind clock);
 
 struct Outcome {
   bool programEnded = false;  // the program ended by itself (else the host stopped it)
@@ -18,11 +21,37 @@ struct Outcome {
   bool printLastOutput = false;  // the host stopped the program but its last output is shown
 };
 
-// The machine must be current (pc::MachineScope) with its front-end set.
-Outcome RunMagazineOn(pc::Machine& machine);
+// A front-end as the run drives it: the machine's front-end, and what it does before the
+// program starts and after it has ended.
+class HostFrontend : public pc::Frontend {
+ public:
+  // Before the program starts; may end the run by throwing pc::HostStop.
+  virtual void Start() {}
+  // After the run, before the report; may amend the outcome (a script command that failed).
+  virtual void Finish(Outcome& outcome) { (void)outcome; }
+};
 
-// What the program printed last, for standard output once the front-end has closed, and the
-// host's own message for standard error.
-void ReportOutcome(const pc::Machine& machine, const Outcome& outcome);
+// One run of the magazine. The machine is current for the run's lifetime, and the program
+// state lives here, where a front-end can read it (the headless dump).
+class MagazineRun {
+ public:
+  MagazineRun(const HostOptions& options, pc::ClockKind clock);
+  explicit MagazineRun(const pc::MachineSettings& settings);
+  MagazineRun(const MagazineRun&) = delete;
+  MagazineRun& operator=(const MagazineRun&) = delete;
+
+  pc::Machine& machine() { return machine_; }
+  const ProgramState& state() const { return state_; }
+
+  // Starts the front-end, runs the magazine to its end or until the host stops it, finishes
+  // the front-end, then writes what the program printed last to standard output and the
+  // host's message to standard error. The outcome's exit code is the process's.
+  Outcome Run(HostFrontend& frontend);
+
+ private:
+  pc::Machine machine_;
+  pc::MachineScope scope_;
+  ProgramState state_;
+};
 
 }  // namespace host

@@ -15,18 +15,26 @@ class Sleeper {
   virtual void SleepUntil(std::int64_t wallMicroseconds) = 0;
 };
 
+enum class ClockKind { Virtual, Real };
+
 class Clock {
  public:
   virtual ~Clock() = default;
   // Program time in microseconds since power-on.
   virtual std::int64_t Now() const = 0;
+  // Wall time in the same scale: the real clock's, or program time when time is virtual.
+  virtual std::int64_t Wall() const = 0;
   // The program used `microseconds` (a port read, a key poll): never a reason to stop early.
   virtual void Spend(std::int64_t microseconds) = 0;
   // The program waits until program time `target` (a delay).
   virtual void WaitUntil(std::int64_t target) = 0;
   // Seconds since midnight as the hundredths-of-a-second time of day, for seeding.
   virtual std::uint32_t TimeOfDayHundredths() const = 0;
-  virtual bool IsVirtual() const = 0;
+  virtual ClockKind kind() const = 0;
+  // Who waits for the wall clock when the program must wait for it (real time only).
+  virtual void SetSleeper(Sleeper*) {}
+  // Blocks the thread until wall time `wallMicroseconds` (returns at once in virtual time).
+  virtual void SleepWall(std::int64_t wallMicroseconds) const = 0;
 };
 
 // Microseconds since the Unix epoch, for diagnostics that are compared with other processes'
@@ -36,12 +44,14 @@ std::int64_t EpochMicroseconds();
 class VirtualClock final : public Clock {
  public:
   std::int64_t Now() const override { return now_; }
+  std::int64_t Wall() const override { return now_; }
   void Spend(std::int64_t microseconds) override { now_ += microseconds; }
   void WaitUntil(std::int64_t target) override {
     if (target > now_) now_ = target;
   }
   std::uint32_t TimeOfDayHundredths() const override;
-  bool IsVirtual() const override { return true; }
+  ClockKind kind() const override { return ClockKind::Virtual; }
+  void SleepWall(std::int64_t) const override {}
 
  private:
   std::int64_t now_ = 0;
@@ -57,17 +67,15 @@ class RealClock final : public Clock {
   static constexpr std::int64_t kCheckEvery = 200;
 
   RealClock();
-  void SetSleeper(Sleeper* sleeper) { sleeper_ = sleeper; }
   std::int64_t Now() const override { return now_; }
+  std::int64_t Wall() const override;
   void Spend(std::int64_t microseconds) override;
   void WaitUntil(std::int64_t target) override;
   std::uint32_t TimeOfDayHundredths() const override;
-  bool IsVirtual() const override { return false; }
-
-  // Wall time in the same scale as program time.
-  std::int64_t Wall() const;
-  // Sleeps the thread until wall time `wallMicroseconds` (what a sleeper without input does).
-  void SleepWall(std::int64_t wallMicroseconds) const;
+  ClockKind kind() const override { return ClockKind::Real; }
+  void SetSleeper(Sleeper* sleeper) override { sleeper_ = sleeper; }
+  // What a sleeper without input does.
+  void SleepWall(std::int64_t wallMicroseconds) const override;
 
  private:
   std::int64_t origin_ = 0;  // steady-clock microseconds at power-on

@@ -23,12 +23,11 @@ void DrawShellScreen(VgaAdapter& vga, ConsoleState& console) {
 }  // namespace
 
 void Frontend::SleepUntil(std::int64_t wallMicroseconds) {
-  if (const auto* real = dynamic_cast<const RealClock*>(&CurrentMachine().clock()))
-    real->SleepWall(wallMicroseconds);
+  CurrentMachine().clock().SleepWall(wallMicroseconds);
 }
 
 Machine::Machine(const MachineSettings& settings) : heap(settings.heapBytes), settings_(settings) {
-  if (settings.virtualTime) {
+  if (settings.clock == ClockKind::Virtual) {
     clock_ = std::make_unique<VirtualClock>();
   } else {
     clock_ = std::make_unique<RealClock>();
@@ -45,7 +44,7 @@ Machine::~Machine() {
 
 void Machine::SetFrontend(Frontend* frontend) {
   frontend_ = frontend;
-  if (auto* real = dynamic_cast<RealClock*>(clock_.get())) real->SetSleeper(frontend);
+  clock_->SetSleeper(frontend);
 }
 
 void Machine::DeliverInput() {
@@ -69,7 +68,7 @@ void Machine::Poll(std::int64_t microseconds, PollKind kind) {
 }
 
 void Machine::DelayUntil(std::int64_t target) {
-  if (clock_->IsVirtual() && frontend_ != nullptr) {
+  if (clock_->kind() == ClockKind::Virtual && frontend_ != nullptr) {
     for (;;) {
       const std::int64_t deadline = frontend_->NextDeadline();
       if (deadline >= target) break;

@@ -1,6 +1,6 @@
 // The emulated PC: the VGA adapter, the BIOS keyboard buffer, the interrupt flag, the clock,
 // the console, heap and file state, and the link to the front-end. The platform procedures
-// (video.h, console.h, keyboard.h, files.h, heap.h, runtime.h) work on the current machine.
+// (video.h, console.h, files.h, memory.h, runtime.h) work on the current machine.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@ namespace pc {
 struct MachineSettings {
   std::string dataDirectory = ".";
   std::size_t heapBytes = 256 * 1024;
-  bool virtualTime = true;
+  ClockKind clock = ClockKind::Virtual;
 };
 
 // Costs in program time, the same under both clocks.
@@ -42,6 +42,8 @@ class Machine {
   void QueueKey(const KeyStroke& key) { typed_.push_back(key); }
   std::size_t QueuedKeys() const { return typed_.size(); }
   std::size_t BufferedKeys() const { return biosKeys.size(); }
+  // No key is on its way: none typed and waiting for room, none in the BIOS buffer.
+  bool NoKeysWaiting() const { return typed_.empty() && biosKeys.empty(); }
   Clock& clock() { return *clock_; }
   const Clock& clock() const { return *clock_; }
   std::int64_t Now() const { return clock_->Now(); }
@@ -67,9 +69,6 @@ class Machine {
   std::uint16_t ioResult = 0;  // pending I/O error of an unchecked file operation
   std::uint32_t randomSeed = 0;
   std::uint64_t beeps = 0;
-  // Program state a front-end may show (font number, last key); set by the program.
-  const std::uint8_t* probeFontNumber = nullptr;
-  const std::uint8_t* probeLastKey = nullptr;
 
  private:
   MachineSettings settings_;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/dac.h"
 
 namespace pc {
@@ -43,6 +44,14 @@ struct VideoTiming {
   // cursor is drawn.
   static bool CharBlinkOn(std::int64_t frame) { return (frame / kCharBlinkFrames) % 2 == 0; }
   static bool CursorBlinkOn(std::int64_t frame) { return (frame / kCursorBlinkFrames) % 2 == 0; }
+
+  // The time whose frame a front-end shows now. Program time while the program runs (it may
+  // be ahead of the wall clock by up to the real clock's run-ahead); the wall clock while the
+  // program waits, in a delay that ends later or for a key behind it, so blink phases move on.
+  static std::int64_t DisplayTime(std::int64_t programTime, std::int64_t wallTime) {
+    if (programTime > wallTime + RealClock::kMaxAhead) return wallTime;
+    return programTime > wallTime ? programTime : wallTime;
+  }
 };
 
 struct Sequencer {

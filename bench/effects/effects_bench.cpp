@@ -37,7 +37,7 @@ void Report(benchmark::State& state, double wallSeconds, double nominalSeconds) 
 
 void Fade(benchmark::State& state, bool fadeIn) {
   const auto delay = static_cast<std::uint8_t>(state.range(0));
-  pc::Machine machine(pc::MachineSettings{.virtualTime = false});
+  pc::Machine machine(pc::MachineSettings{.clock = pc::ClockKind::Real});
   pc::MachineScope scope(machine);
   ProgramState program;
   SavePalette(program);
@@ -73,7 +73,7 @@ double VirtualCurtainSeconds(const Grids& grids) {
 void BM_Curtain(benchmark::State& state) {
   const Grids grids;
   const double nominal = VirtualCurtainSeconds(grids);
-  pc::Machine machine(pc::MachineSettings{.virtualTime = false});
+  pc::Machine machine(pc::MachineSettings{.clock = pc::ClockKind::Real});
   pc::MachineScope scope(machine);
   double total = 0;
   for (auto _ : state) {
@@ -91,7 +91,7 @@ void BM_Curtain(benchmark::State& state) {
 // periods and notes the wall time of every frame's key test.
 class KeyTyper final : public pc::Frontend {
  public:
-  KeyTyper(pc::RealClock& clock, int frames)
+  KeyTyper(const pc::Clock& clock, int frames)
       : origin_(std::chrono::steady_clock::now() - std::chrono::microseconds(clock.Wall())),
         frames_(frames) {}
   void Turn(pc::Machine& machine, pc::PollKind kind) override {
@@ -112,11 +112,11 @@ class KeyTyper final : public pc::Frontend {
 void BM_LogoPeriod(benchmark::State& state) {
   constexpr int kPeriods = 2;
   const double nominal = 0.750 + 10 * pc::kKeyPollMicroseconds / 1e6;
-  pc::Machine machine(pc::MachineSettings{.virtualTime = false});
+  pc::Machine machine(pc::MachineSettings{.clock = pc::ClockKind::Real});
   pc::MachineScope scope(machine);
   double total = 0;
   for (auto _ : state) {
-    KeyTyper typer(dynamic_cast<pc::RealClock&>(machine.clock()), 10 * kPeriods + 1);
+    KeyTyper typer(machine.clock(), 10 * kPeriods + 1);
     machine.SetFrontend(&typer);
     SyncWithWall();
     LogoAnimation();

@@ -18,15 +18,14 @@ double ProcessCpuSeconds() {
 template <typename Body>
 void RunRealTime(benchmark::State& state, double nominalSeconds, Body body) {
   pc::MachineSettings settings;
-  settings.virtualTime = false;
+  settings.clock = pc::ClockKind::Real;
   for (auto _ : state) {
     pc::Machine machine(settings);
     pc::MachineScope scope(machine);
     const double cpu0 = ProcessCpuSeconds();
-    const std::int64_t wall0 = dynamic_cast<pc::RealClock&>(machine.clock()).Wall();
+    const std::int64_t wall0 = machine.clock().Wall();
     body();
-    const double wall =
-        static_cast<double>(dynamic_cast<pc::RealClock&>(machine.clock()).Wall() - wall0) * 1e-6;
+    const double wall = static_cast<double>(machine.clock().Wall() - wall0) * 1e-6;
     state.counters["wall_s"] = wall;
     state.counters["ratio_to_nominal"] = wall / nominalSeconds;
     state.counters["cpu_share"] = (ProcessCpuSeconds() - cpu0) / wall;

@@ -33,7 +33,8 @@ void AppendJsonString(std::string& out, const std::string& utf8) {
 
 }  // namespace
 
-std::string DumpJson(const pc::Machine& machine, std::optional<int> exitCode) {
+std::string DumpJson(const pc::Machine& machine, const ProgramState& state,
+                     std::optional<int> exitCode) {
   const pc::VgaAdapter& vga = machine.vga();
   std::string out = "{";
   char number[64];
@@ -85,9 +86,8 @@ std::string DumpJson(const pc::Machine& machine, std::optional<int> exitCode) {
     first = false;
   }
   out += "]}";
-  out += ",\n\"font_number\": " +
-         std::to_string(machine.probeFontNumber ? *machine.probeFontNumber : 0);
-  out += ",\n\"last_key\": " + std::to_string(machine.probeLastKey ? *machine.probeLastKey : 0);
+  out += ",\n\"font_number\": " + std::to_string(state.currentFont);
+  out += ",\n\"last_key\": " + std::to_string(state.lastKey);
   out += "}\n";
   return out;
 }

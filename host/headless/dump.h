@@ -5,10 +5,13 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "state/program_state.h"
 
 namespace headless {
 
-// `exitCode` is set once the program has ended.
-std::string DumpJson(const pc::Machine& machine, std::optional<int> exitCode);
+// The machine and the magazine's font number and last key. `exitCode` is set once the program
+// has ended.
+std::string DumpJson(const pc::Machine& machine, const ProgramState& state,
+                     std::optional<int> exitCode);
 
 }  // namespace headless

@@ -37,7 +37,7 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
       if (!ended && machine.Now() < startedAt_ + wait->milliseconds * 1000) return false;
     } else if (std::holds_alternative<IdleCommand>(command.action)) {
       const bool waiting = kind == pc::PollKind::KeyEmpty || kind == pc::PollKind::KeyWait;
-      if (!ended && !(waiting && machine.QueuedKeys() == 0 && machine.BufferedKeys() == 0)) {
+      if (!ended && !(waiting && machine.NoKeysWaiting())) {
         if (machine.Now() - startedAt_ >= kIdleLimitMicroseconds)
           throw pc::HostStop{kExitIdleTimeout, "line " + std::to_string(command.line) +
                                                    ": idle: the program did not wait for a key "
@@ -48,7 +48,9 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
       if (!ended)
         for (const pc::KeyStroke& key : keys->keys) machine.QueueKey(key);
     } else if (const auto* dump = std::get_if<DumpCommand>(&command.action)) {
-      if (!Write(dump->path, DumpJson(machine, exitCode))) {
+      if (dumpsInMemory_) {
+        keptDumps_[dump->path] = DumpJson(machine, state_, exitCode);
+      } else if (!Write(dump->path, DumpJson(machine, state_, exitCode))) {
         failure_ = "line " + std::to_string(command.line) + ": cannot write " + dump->path;
         if (!ended) throw pc::HostStop{kExitCommandFailed, failure_};
         return true;
@@ -83,10 +85,15 @@ std::int64_t HeadlessHost::NextDeadline() const {
   return 0;
 }
 
-bool HeadlessHost::Finish(pc::Machine& machine, int exitCode) {
+void HeadlessHost::Finish(host::Outcome& outcome) {
+  // A run the host stopped (a script over, an idle timed out) has nothing left to run.
+  if (!outcome.programEnded) return;
   started_ = false;
-  RunReadyCommands(machine, pc::PollKind::KeyWait, exitCode);
-  return failure_.empty();
+  RunReadyCommands(machine_, pc::PollKind::KeyWait, outcome.exitCode);
+  if (!failure_.empty()) {
+    outcome.exitCode = kExitCommandFailed;
+    outcome.hostMessage = failure_;
+  }
 }
 
 }  // namespace headless

@@ -2,32 +2,41 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "host/headless/script.h"
-#include "platform/frontend.h"
+#include "host/program_runner.h"
+#include "platform/machine.h"
+#include "state/program_state.h"
 
 namespace headless {
 
-class HeadlessHost final : public pc::Frontend {
+class HeadlessHost final : public host::HostFrontend {
  public:
   static constexpr std::int64_t kIdleLimitMicroseconds = 600'000'000;  // 600 s
 
-  explicit HeadlessHost(ParsedScript script) : script_(std::move(script)) {}
+  // `state` is the magazine's, for the dumps; `machine` the one it runs on.
+  HeadlessHost(ParsedScript script, pc::Machine& machine, const ProgramState& state)
+      : script_(std::move(script)), machine_(machine), state_(state) {}
 
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
   std::int64_t NextDeadline() const override;
-
   // After the program has ended: runs what is left of the script against the final state.
-  // Returns false if a command failed (a file could not be written).
-  bool Finish(pc::Machine& machine, int exitCode);
+  // A dump or screenshot that cannot be written makes the exit code 2, with the reason.
+  void Finish(host::Outcome& outcome) override;
 
-  // What went wrong when a dump or screenshot could not be written (the run exits with 2).
-  const std::string& failure() const { return failure_; }
+  // Dumps stay in memory, by the path the script names, instead of going to files.
+  void KeepDumpsInMemory() { dumpsInMemory_ = true; }
+  const std::map<std::string, std::string>& keptDumps() const { return keptDumps_; }
 
  private:
   ParsedScript script_;
+  pc::Machine& machine_;
+  const ProgramState& state_;
+  bool dumpsInMemory_ = false;
+  std::map<std::string, std::string> keptDumps_;
   std::size_t next_ = 0;        // the command to run next
   bool started_ = false;        // the current wait or idle has begun
   std::int64_t startedAt_ = 0;  // program time when it began

@@ -23,19 +23,9 @@ int RunHeadless(const host::HostOptions& options) {
     return 2;
   }
 
-  pc::Machine machine(host::MachineSettingsFor(options, /*virtualTime=*/true));
-  pc::MachineScope scope(machine);
-  HeadlessHost frontend(std::move(script));
-  machine.SetFrontend(&frontend);
-
-  const host::Outcome outcome = host::RunMagazineOn(machine);
-  host::ReportOutcome(machine, outcome);
-  if (!outcome.programEnded) return outcome.exitCode;
-  if (!frontend.Finish(machine, outcome.exitCode)) {
-    std::fprintf(stderr, "korvan: %s\n", frontend.failure().c_str());
-    return 2;
-  }
-  return outcome.exitCode;
+  host::MagazineRun run(options, pc::ClockKind::Virtual);
+  HeadlessHost frontend(std::move(script), run.machine(), run.state());
+  return run.Run(frontend).exitCode;
 }
 
 }  // namespace headless

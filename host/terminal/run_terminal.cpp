@@ -5,7 +5,6 @@
 #include "host/program_runner.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/terminal/terminal_session.h"
-#include "platform/runtime.h"
 
 namespace host {
 
@@ -16,33 +15,16 @@ int RunTerminal(const HostOptions& options) {
     std::fprintf(stderr, "korvan: %s\n", error.c_str());
     return 2;
   }
-  pc::Machine machine(host::MachineSettingsFor(options, /*virtualTime=*/false));
-  pc::MachineScope scope(machine);
-  terminal::TerminalFrontend frontend(machine, *session,
+  MagazineRun run(options, pc::ClockKind::Real);
+  terminal::TerminalFrontend frontend(run.machine(), *session,
                                       terminal::SettingsFromEnvironment(options.escapeWaitMs));
-  machine.SetFrontend(&frontend);
-
-  Outcome outcome;
   try {
-    bool started = false;
-    try {
-      frontend.Start();
-      started = true;
-    } catch (const pc::HostStop& stop) {
-      outcome.exitCode = stop.exitCode;
-      outcome.hostMessage = stop.message;
-      outcome.printLastOutput = stop.printLastOutput;
-    }
-    if (started) outcome = RunMagazineOn(machine);
+    return run.Run(frontend).exitCode;
   } catch (...) {
+    // Anything else that ends the process still gives the terminal back first.
     session->Restore();
     throw;
   }
-  frontend.Finish();
-  machine.SetFrontend(nullptr);
-  session->Restore();
-  ReportOutcome(machine, outcome);
-  return outcome.exitCode;
 }
 
 }  // namespace host

@@ -54,7 +54,6 @@ FrontendSettings SettingsFromEnvironment(int escapeWaitMs) {
 TerminalFrontend::TerminalFrontend(pc::Machine& machine, TerminalSession& session,
                                    const FrontendSettings& settings)
     : machine_(machine),
-      clock_(dynamic_cast<const pc::RealClock*>(&machine.clock())),
       session_(session),
       settings_(settings),
       decoder_(settings.escapeWaitMicroseconds),
@@ -71,7 +70,7 @@ void TerminalFrontend::Start() {
   Relayout();
 }
 
-void TerminalFrontend::Finish() {
+void TerminalFrontend::Finish(host::Outcome&) {
   constexpr std::int64_t kAnswerWait = 300'000;
   const std::int64_t until = Wall() + kAnswerWait;
   dropKeys_ = true;
@@ -79,19 +78,19 @@ void TerminalFrontend::Finish() {
     session_.Wait(until - Wall());
     ReadInput();
   }
+  session_.Restore();
 }
 
 void TerminalFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
   if (machine.Now() >= nextService_) Service();
-  waitingForKey_ =
-      kind == pc::PollKind::KeyWait && machine.QueuedKeys() == 0 && machine.BufferedKeys() == 0;
+  waitingForKey_ = kind == pc::PollKind::KeyWait && machine.NoKeysWaiting();
 }
 
 void TerminalFrontend::SleepUntil(std::int64_t wallMicroseconds) {
   for (;;) {
     Service();
     // Keys taken since the last turn end a wait for one.
-    const bool idle = waitingForKey_ && machine_.QueuedKeys() == 0 && machine_.BufferedKeys() == 0;
+    const bool idle = waitingForKey_ && machine_.NoKeysWaiting();
     const std::int64_t now = Wall();
     if (!idle && now >= wallMicroseconds) return;
     const std::int64_t wake = idle ? NextWake() : std::min(wallMicroseconds, NextWake());
@@ -150,8 +149,8 @@ void TerminalFrontend::HandleEvents() {
 }
 
 void TerminalFrontend::PresentIfDue() {
-  // Frames by the wall clock: while the program sits in a delay its time stands at the end.
-  const std::int64_t frame = pc::VideoTiming::FrameAt(Wall());
+  const std::int64_t frame =
+      pc::VideoTiming::FrameAt(pc::VideoTiming::DisplayTime(machine_.Now(), Wall()));
   if (frame <= lastFrame_) return;
   const pc::VgaAdapter& vga = machine_.vga();
   const bool blinkOn = pc::VideoTiming::CharBlinkOn(frame);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "host/program_runner.h"
 #include "host/terminal/colours.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/picture.h"
 #include "host/terminal/screen_encoder.h"
 #include "host/terminal/terminal_session.h"
-#include "platform/frontend.h"
 #include "platform/machine.h"
 
 namespace terminal {
@@ -28,7 +28,7 @@ struct FrontendSettings {
 // From TERM and COLORTERM and the --esc-wait option.
 FrontendSettings SettingsFromEnvironment(int escapeWaitMs);
 
-class TerminalFrontend final : public pc::Frontend {
+class TerminalFrontend final : public host::HostFrontend {
  public:
   // The machine must run in real time.
   TerminalFrontend(pc::Machine& machine, TerminalSession& session,
@@ -36,11 +36,11 @@ class TerminalFrontend final : public pc::Frontend {
 
   // Asks the terminal what it supports and waits until it is large enough. Throws HostStop
   // on a stop signal.
-  void Start();
+  void Start() override;
 
-  // Before the terminal is given back: waits briefly for answers to the queries still on
-  // their way, so that they do not end up typed into the user's shell.
-  void Finish();
+  // Waits briefly for answers to the queries still on their way, so that they do not end up
+  // typed into the user's shell, then gives the terminal back.
+  void Finish(host::Outcome& outcome) override;
 
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
   void SleepUntil(std::int64_t wallMicroseconds) override;
@@ -49,7 +49,6 @@ class TerminalFrontend final : public pc::Frontend {
   static constexpr std::int64_t kServiceInterval = 1000;  // us of program time between looks
 
   pc::Machine& machine_;
-  const pc::RealClock* clock_;
   TerminalSession& session_;
   FrontendSettings settings_;
   KeyDecoder decoder_;
@@ -70,7 +69,7 @@ class TerminalFrontend final : public pc::Frontend {
   bool answersPending_ = false;  // queries sent, their closing answer not yet seen
   bool dropKeys_ = false;        // while the terminal is too small: keys typed blind are dropped
 
-  std::int64_t Wall() const { return clock_->Wall(); }
+  std::int64_t Wall() const { return machine_.clock().Wall(); }
   // Signals, input and a frame if one is due.
   void Service();
   void CheckSignals();

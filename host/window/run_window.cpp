@@ -48,28 +48,21 @@ int RunWindow(const HostOptions& options) {
     std::fprintf(stderr, "korvan: cannot open a window: %s\n", why.c_str());
     return 2;
   }
-  pc::Machine machine(host::MachineSettingsFor(options, /*virtualTime=*/false));
-  pc::MachineScope scope(machine);
   window::Probe probe;
-  Outcome outcome;
+  int exitCode = 0;
   try {
+    MagazineRun run(options, pc::ClockKind::Real);
     window::WindowDisplay display(options);
-    window::WindowHost frontend(machine, display, probe);
-    machine.SetFrontend(&frontend);
-    frontend.PresentNow();
-    outcome = RunMagazineOn(machine);
-    if (probe.holdsAfterEnd()) frontend.HoldUntilClosed();
-    machine.SetFrontend(nullptr);
+    window::WindowHost frontend(run.machine(), display, probe);
+    exitCode = run.Run(frontend).exitCode;
   } catch (const std::runtime_error& error) {
-    machine.SetFrontend(nullptr);
     SDL_Quit();
     std::fprintf(stderr, "korvan: %s\n", error.what());
     return 2;
   }
   SDL_Quit();
   probe.ReportStats();
-  ReportOutcome(machine, outcome);
-  return outcome.exitCode;
+  return exitCode;
 }
 
 }  // namespace host

@@ -15,10 +15,6 @@ namespace {
 constexpr std::int64_t kNever = Typematic::kNever;
 constexpr std::uint16_t kLockModifiers = KMOD_NUM | KMOD_CAPS | KMOD_SCROLL;
 
-pc::RealClock& RealClockOf(pc::Machine& machine) {
-  return dynamic_cast<pc::RealClock&>(machine.clock());
-}
-
 // The first frame after `frame` that is a multiple of `period`.
 std::int64_t NextMultiple(std::int64_t frame, std::int64_t period) {
   return (frame / period + 1) * period;
@@ -28,7 +24,7 @@ std::int64_t NextMultiple(std::int64_t frame, std::int64_t period) {
 
 WindowHost::WindowHost(pc::Machine& machine, WindowDisplay& display, Probe& probe)
     : machine_(machine),
-      clock_(RealClockOf(machine)),
+      clock_(machine.clock()),
       display_(display),
       probe_(probe),
       wait_(display.window()),
@@ -37,8 +33,7 @@ WindowHost::WindowHost(pc::Machine& machine, WindowDisplay& display, Probe& prob
 }
 
 std::int64_t WindowHost::DisplayTime() const {
-  // Program time, except while the program sleeps past it waiting for a key.
-  return std::max(machine_.Now(), clock_.Wall());
+  return pc::VideoTiming::DisplayTime(machine_.Now(), clock_.Wall());
 }
 
 void WindowHost::Turn(pc::Machine& machine, pc::PollKind kind) {
@@ -68,8 +63,7 @@ void WindowHost::SleepUntil(std::int64_t wallMicroseconds) {
     if (keyArrived_) return;
     // A program waiting for a key has nothing to do until one comes: it may sleep past
     // its time (the clock catches up when it resumes).
-    const bool waitingForKey = lastKind_ == pc::PollKind::KeyWait && machine_.QueuedKeys() == 0 &&
-                               machine_.BufferedKeys() == 0;
+    const bool waitingForKey = lastKind_ == pc::PollKind::KeyWait && machine_.NoKeysWaiting();
     if (!waitingForKey && wall >= wallMicroseconds) return;
     std::int64_t wake = std::min(NextPictureChange(), typematic_.NextRepeat());
     if (!waitingForKey) wake = std::min(wake, wallMicroseconds);
@@ -86,12 +80,13 @@ void WindowHost::SleepUntil(std::int64_t wallMicroseconds) {
   }
 }
 
-void WindowHost::PresentNow() {
+void WindowHost::Start() {
   shownFrame_ = pc::VideoTiming::FrameAt(DisplayTime());
   Present(DisplayTime());
 }
 
-void WindowHost::HoldUntilClosed() {
+void WindowHost::Finish(host::Outcome&) {
+  if (!probe_.holdsAfterEnd()) return;
   while (!closeRequested_) {
     PresentIfDue();
     const std::int64_t wake = NextPictureChange();
@@ -228,7 +223,7 @@ void WindowHost::RepeatHeldKey() {
   const std::optional<pc::KeyStroke> stroke = typematic_.Take(clock_.Wall());
   // A repeat waits for the program to take the previous key, so letting go of a key never
   // leaves a backlog of repeats behind.
-  if (stroke && machine_.QueuedKeys() == 0 && machine_.BufferedKeys() == 0) Queue(*stroke);
+  if (stroke && machine_.NoKeysWaiting()) Queue(*stroke);
 }
 
 void WindowHost::PresentIfDue() {

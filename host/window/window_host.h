@@ -11,18 +11,18 @@
 #include <optional>
 #include <vector>
 
+#include "host/program_runner.h"
 #include "host/window/event_wait.h"
 #include "host/window/indexed_frame.h"
 #include "host/window/key_mapping.h"
 #include "host/window/probe.h"
 #include "host/window/typematic.h"
 #include "host/window/window_display.h"
-#include "platform/frontend.h"
 #include "platform/machine.h"
 
 namespace window {
 
-class WindowHost final : public pc::Frontend {
+class WindowHost final : public host::HostFrontend {
  public:
   // Events are taken at most this often while the program runs (program and wall time).
   static constexpr std::int64_t kPumpMicroseconds = 1000;
@@ -33,11 +33,11 @@ class WindowHost final : public pc::Frontend {
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
   void SleepUntil(std::int64_t wallMicroseconds) override;
 
-  // Presents the machine's picture at once (the first frame, before the program runs).
-  void PresentNow();
+  // Presents the machine's picture at once: the first frame, before the program runs.
+  void Start() override;
   // After the program ended, with Probe::holdsAfterEnd: shows the last picture until the
   // window is closed.
-  void HoldUntilClosed();
+  void Finish(host::Outcome& outcome) override;
 
  private:
   // A key press whose character is still to come as SDL_TEXTINPUT.
@@ -48,7 +48,7 @@ class WindowHost final : public pc::Frontend {
   };
 
   pc::Machine& machine_;
-  pc::RealClock& clock_;
+  const pc::Clock& clock_;
   WindowDisplay& display_;
   Probe& probe_;
   EventWait wait_;

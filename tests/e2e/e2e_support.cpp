@@ -11,8 +11,6 @@
 
 #include "host/headless/dump.h"
 #include "host/headless/headless_host.h"
-#include "host/headless/run_headless.h"
-#include "host/options.h"
 #include "host/program_runner.h"
 #include "platform/machine.h"
 
@@ -62,63 +60,34 @@ Dump ParseDump(const std::string& json) {
   return d;
 }
 
-// Rewrites "dump NAME" (no directory) to a file in `directory`; returns the names in order.
-std::string PlaceDumps(const std::string& script, const std::filesystem::path& directory,
-                       std::vector<std::string>& names) {
-  std::istringstream in(script);
-  std::string line, out;
-  while (std::getline(in, line)) {
-    if (line.rfind("dump ", 0) == 0 && line.find('/') == std::string::npos) {
-      const std::string name = line.substr(5);
-      names.push_back(name);
-      line = "dump " + (directory / (name + ".json")).string();
-    }
-    out += line + "\n";
-  }
-  return out;
-}
-
-// The headless host with a test's hook, run after each turn once a chosen dump exists.
-class HookedHost final : public pc::Frontend {
+// The headless host with dumps kept in memory, and a test's hook run after a key poll once
+// a chosen dump exists.
+class HookedHost final : public host::HostFrontend {
  public:
-  HookedHost(headless::ParsedScript script, std::filesystem::path trigger,
+  HookedHost(headless::ParsedScript script, host::MagazineRun& run, std::string trigger,
              std::function<void()> hook)
-      : inner_(std::move(script)), trigger_(std::move(trigger)), hook_(std::move(hook)) {}
+      : inner_(std::move(script), run.machine(), run.state()),
+        trigger_(std::move(trigger)),
+        hook_(std::move(hook)) {
+    inner_.KeepDumpsInMemory();
+  }
   void Turn(pc::Machine& machine, pc::PollKind kind) override {
     inner_.Turn(machine, kind);
     const bool keyPoll = kind == pc::PollKind::KeyEmpty || kind == pc::PollKind::KeyWait;
-    if (hook_ && keyPoll && std::filesystem::exists(trigger_)) {
+    if (hook_ && keyPoll && inner_.keptDumps().contains(trigger_)) {
       hook_();
       hook_ = nullptr;
     }
   }
   std::int64_t NextDeadline() const override { return inner_.NextDeadline(); }
-  headless::HeadlessHost& inner() { return inner_; }
+  void Finish(host::Outcome& outcome) override { inner_.Finish(outcome); }
+  const std::map<std::string, std::string>& dumps() const { return inner_.keptDumps(); }
 
  private:
   headless::HeadlessHost inner_;
-  std::filesystem::path trigger_;
+  std::string trigger_;
   std::function<void()> hook_;
 };
-
-int RunHooked(const std::string& scriptText, const RunOptions& options,
-              const std::filesystem::path& directory) {
-  headless::ParsedScript script = headless::ParseScript(scriptText);
-  if (!script.error.empty()) throw std::runtime_error("script: " + script.error);
-  pc::MachineSettings settings;
-  settings.dataDirectory = options.dataDirectory.string();
-  settings.virtualTime = true;
-  pc::Machine machine(settings);
-  pc::MachineScope scope(machine);
-  HookedHost frontend(std::move(script), directory / (options.hookAfterDump + ".json"),
-                      options.hook);
-  machine.SetFrontend(&frontend);
-  const host::Outcome outcome = host::RunMagazineOn(machine);
-  host::ReportOutcome(machine, outcome);
-  if (!outcome.programEnded) return outcome.exitCode;
-  if (!frontend.inner().Finish(machine, outcome.exitCode)) return 2;
-  return outcome.exitCode;
-}
 
 }  // namespace
 
@@ -164,35 +133,24 @@ std::filesystem::path ScratchDirectory() {
 const Dump& PowerOn() {
   static const Dump state = [] {
     pc::Machine machine;
-    return ParseDump(headless::DumpJson(machine, std::nullopt));
+    return ParseDump(headless::DumpJson(machine, ProgramState{}, std::nullopt));
   }();
   return state;
 }
 
 RunResult Run(const std::string& script, const RunOptions& options) {
-  const auto dir = ScratchDirectory();
-  std::vector<std::string> names;
-  const std::string placed = PlaceDumps(script, dir, names);
-  const auto scriptFile = dir / "script.txt";
-  std::ofstream(scriptFile, std::ios::binary) << placed;
+  headless::ParsedScript parsed = headless::ParseScript(script);
+  if (!parsed.error.empty()) throw std::runtime_error("script: " + parsed.error);
+  pc::MachineSettings settings;
+  settings.dataDirectory = options.dataDirectory.string();
+  host::MagazineRun run(settings);
+  HookedHost frontend(std::move(parsed), run, options.hookAfterDump, options.hook);
 
   RunResult result;
   ::testing::internal::CaptureStdout();
-  if (options.hook) {
-    result.exitCode = RunHooked(placed, options, dir);
-  } else {
-    host::HostOptions hostOptions;
-    hostOptions.frontend = host::FrontendKind::Headless;
-    hostOptions.script = scriptFile.string();
-    hostOptions.dataDirectory = options.dataDirectory.string();
-    result.exitCode = headless::RunHeadless(hostOptions);
-  }
+  result.exitCode = run.Run(frontend).exitCode;
   result.output = ::testing::internal::GetCapturedStdout();
-  for (const std::string& name : names) {
-    const auto file = dir / (name + ".json");
-    if (std::filesystem::exists(file)) result.dumps[name] = ParseDump(ReadWhole(file));
-  }
-  std::filesystem::remove_all(dir);
+  for (const auto& [name, json] : frontend.dumps()) result.dumps[name] = ParseDump(json);
   return result;
 }
 

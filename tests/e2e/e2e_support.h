@@ -1,6 +1,6 @@
 // Runs the magazine under the headless host with a script and reads back its state dumps.
-// A script line "dump NAME" (a bare name) writes NAME into the run's own directory; the
-// dumps come back parsed, by name.
+// The dumps stay in memory: a script line "dump NAME" comes back parsed, by name. (The file
+// format itself is held by the headless contract test.)
 #pragma once
 
 #include <array>
@@ -18,7 +18,7 @@
 namespace e2e {
 
 struct Dump {
-  std::string json;  // the dump as written
+  std::string json;  // the dump as the host writes it
   double timeMs = 0;
   bool ended = false;
   std::optional<int> exitCode;

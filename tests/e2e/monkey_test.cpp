@@ -46,7 +46,7 @@ std::vector<pc::KeyStroke> AllOtherKeys() {
 pc::KeyStroke Named(const char* name) { return *keys::KeyByName(name); }
 
 // Feeds one key whenever the program polls and finds none, chosen by what the screen shows.
-class Monkey final : public pc::Frontend {
+class Monkey final : public host::HostFrontend {
  public:
   explicit Monkey(std::uint32_t seed) : state_(seed) {}
 
@@ -54,7 +54,7 @@ class Monkey final : public pc::Frontend {
     if (machine.Now() > kVirtualTimeLimit)
       throw pc::HostStop{124, "the run went past its virtual time limit"};
     if (kind != pc::PollKind::KeyEmpty && kind != pc::PollKind::KeyWait) return;
-    if (machine.QueuedKeys() != 0 || machine.BufferedKeys() != 0) return;
+    if (!machine.NoKeysWaiting()) return;
     if (sent_ < kRandomKeys) {
       const Screen screen = Classify(machine);
       ++visits_[static_cast<std::size_t>(screen)];
@@ -159,13 +159,11 @@ class Monkey final : public pc::Frontend {
 TEST(Monkey, HundredThousandRandomKeysThenEscEndsCleanly) {
   pc::MachineSettings settings;
   settings.dataDirectory = KORVAN_DATA_DIR;
-  settings.virtualTime = true;
-  pc::Machine machine(settings);
-  pc::MachineScope scope(machine);
+  host::MagazineRun run(settings);
+  const pc::Machine& machine = run.machine();
   Monkey monkey(0x4B6F5256u);
-  machine.SetFrontend(&monkey);
 
-  const host::Outcome outcome = host::RunMagazineOn(machine);
+  const host::Outcome outcome = run.Run(monkey);
   ASSERT_TRUE(outcome.programEnded) << outcome.hostMessage;
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(machine.heap.InUse(), (std::map<std::size_t, std::size_t>{{1920, 2}}))
