@@ -4,6 +4,7 @@
 
 #include "effects/fades.h"
 #include "platform/console.h"
+#include "platform/key_codes.h"
 #include "platform/video.h"
 #include "resources/crunch.h"
 #include "screens/font_selector.h"
@@ -163,22 +164,22 @@ void ArticleReader(ProgramState& state) {
 
     if (!KeyAvailable()) continue;
     if (ReadLastKey(state)) {
-      if (state.lastKey == 0x3B) {
+      if (state.lastKey == pc::kScanF1) {
         HelpOverlay();
-      } else if (state.lastKey == 0x21) {
+      } else if (state.lastKey == pc::kScanAltF) {
         FontSelector(state, state.currentFont);
-      } else if (state.lastKey == 0x50) {
+      } else if (state.lastKey == pc::kScanDown) {
         if (canGoDown()) ScrollDownOneLine(state);
-      } else if (state.lastKey == 0x48) {
+      } else if (state.lastKey == pc::kScanUp) {
         if (state.topLine > 1) ScrollUpOneLine(state);
-      } else if (state.lastKey == 0x51) {
+      } else if (state.lastKey == pc::kScanPgDn) {
         if (canGoDown()) {
           int moved = 0;
           do {
             ScrollDownOneLine(state);
           } while (++moved < kWindowRows && state.topLine + 13 != state.lineCount);
         }
-      } else if (state.lastKey == 0x49) {
+      } else if (state.lastKey == pc::kScanPgUp) {
         if (state.topLine > 1) {
           int moved = 0;
           do {
@@ -187,7 +188,7 @@ void ArticleReader(ProgramState& state) {
         }
       }
     }
-    if (state.lastKey == 27) break;
+    if (state.lastKey == pc::kCharEsc) break;
   }
 
   SetTextColor(4);

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/key_codes.h"
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "screens/help_overlay.h"
@@ -49,19 +50,19 @@ void ArtworkViewer(std::uint8_t piece, std::uint8_t lastRow) {
     key = ReadKeyCode();
     if (key != 0) continue;
     key = ReadKeyCode();
-    if (key == 0x3B) {
+    if (key == pc::kScanF1) {
       HelpOverlayPlain();
-    } else if (key == 0x50) {
+    } else if (key == pc::kScanDown) {
       if (lastRow > bottomRow) StepDown(record, bottomRow);
-    } else if (key == 0x48) {
+    } else if (key == pc::kScanUp) {
       if (bottomRow > 25) StepUp(record, bottomRow);
-    } else if (key == 0x51) {
+    } else if (key == pc::kScanPgDn) {
       for (int i = 0; i < 24; ++i)
         if (lastRow > bottomRow) StepDown(record, bottomRow);
-    } else if (key == 0x49) {
+    } else if (key == pc::kScanPgUp) {
       for (int i = 0; i < 24; ++i)
         if (bottomRow > 25) StepUp(record, bottomRow);
     }
-  } while (key != 27);
+  } while (key != pc::kCharEsc);
   FreeBlock(record, kRecordBytes);
 }

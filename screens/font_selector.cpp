@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/key_codes.h"
 #include "platform/video.h"
 #include "resources/load_font.h"
 #include "resources/resources.h"
@@ -52,20 +53,20 @@ void FontSelector(ProgramState& state, std::uint8_t& currentFont) {
   WriteName(currentFont, 4, 15);
   do {
     if (!ReadLastKey(state)) continue;
-    if (state.lastKey == 0x3B) {
+    if (state.lastKey == pc::kScanF1) {
       HelpOverlay();
-    } else if (state.lastKey == 0x50 && currentFont < 5) {
+    } else if (state.lastKey == pc::kScanDown && currentFont < 5) {
       WriteName(currentFont, 0, 7);
       ++currentFont;
       WriteName(currentFont, 4, 15);
       LoadFont(currentFont);
-    } else if (state.lastKey == 0x48 && currentFont != 1) {
+    } else if (state.lastKey == pc::kScanUp && currentFont != 1) {
       WriteName(currentFont, 0, 7);
       --currentFont;
       WriteName(currentFont, 4, 15);
       LoadFont(currentFont);
     }
-  } while (state.lastKey != 13 && state.lastKey != 27);
+  } while (state.lastKey != pc::kCharEnter && state.lastKey != pc::kCharEsc);
 
   SetTextBackground(0);
   state.lastKey = 0;

@@ -2,6 +2,7 @@
 
 #include "effects/fades.h"
 #include "platform/console.h"
+#include "platform/key_codes.h"
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "resources/crunch.h"
@@ -76,18 +77,18 @@ void MainMenu(ProgramState& state) {
       AccentPulse(pulse);
       if (!KeyAvailable()) continue;
       if (ReadLastKey(state)) {
-        if (state.lastKey == 0x21) {
+        if (state.lastKey == pc::kScanAltF) {
           FontSelector(state, state.currentFont);
-        } else if (state.lastKey == 0x3B) {
+        } else if (state.lastKey == pc::kScanF1) {
           HelpOverlay();
-        } else if (state.lastKey == 0x50) {
+        } else if (state.lastKey == pc::kScanDown) {
           if (selection < 5) MoveHighlight(selection, 1);
-        } else if (state.lastKey == 0x48) {
+        } else if (state.lastKey == pc::kScanUp) {
           if (selection > 1) MoveHighlight(selection, -1);
         }
       }
-      if (state.lastKey == 13) outcome = 1;
-      if (state.lastKey == 27) outcome = 2;
+      if (state.lastKey == pc::kCharEnter) outcome = 1;
+      if (state.lastKey == pc::kCharEsc) outcome = 2;
     }
     if (outcome == 2) return;
 

@@ -5,6 +5,7 @@
 #include "content/catalogue.h"
 #include "effects/curtain.h"
 #include "platform/console.h"
+#include "platform/key_codes.h"
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "screens/accent.h"
@@ -89,18 +90,18 @@ void SectionMenu(ProgramState& state, int section) {
       AccentPulse(pulse);
       if (!KeyAvailable()) continue;
       if (ReadLastKey(state)) {
-        if (state.lastKey == 0x3B) {
+        if (state.lastKey == pc::kScanF1) {
           HelpOverlay();
-        } else if (state.lastKey == 0x21) {
+        } else if (state.lastKey == pc::kScanAltF) {
           FontSelector(state, state.currentFont);
-        } else if (state.lastKey == 0x50) {
+        } else if (state.lastKey == pc::kScanDown) {
           if (Count(state, section) > selection) MoveHighlight(state, section, selection, 1);
-        } else if (state.lastKey == 0x48) {
+        } else if (state.lastKey == pc::kScanUp) {
           if (selection > 1) MoveHighlight(state, section, selection, -1);
         }
       }
-      if (state.lastKey == 13) outcome = 1;
-      if (state.lastKey == 27) outcome = 2;
+      if (state.lastKey == pc::kCharEnter) outcome = 1;
+      if (state.lastKey == pc::kCharEsc) outcome = 2;
     }
     if (outcome == 2) break;
     if (section <= 4) {

@@ -17,8 +17,8 @@ std::uint8_t PrintableScan(char ch) {
   };
   static constexpr std::string_view kShifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
                                                   "|ZXCVBNM<>?"};
-  static constexpr std::uint8_t kFirst[] = {0x02, 0x10, 0x1E, 0x2B};
-  if (ch == ' ') return kScanSpace;
+  static constexpr std::uint8_t kFirst[] = {pc::kScan1, pc::kScanQ, pc::kScanA, pc::kScanBackslash};
+  if (ch == ' ') return pc::kScanSpace;
   for (int r = 0; r < 4; ++r) {
     std::size_t at = kRows[r].find(ch);
     if (at == std::string_view::npos) at = kShifted[r].find(ch);
@@ -47,7 +47,9 @@ pc::KeyStroke CtrlLetter(char letter) {
   return {static_cast<std::uint8_t>(lower - 'a' + 1), LetterScan(letter), false};
 }
 
-pc::KeyStroke FunctionKey(int n) { return {0, static_cast<std::uint8_t>(kScanF1 + n - 1), false}; }
+pc::KeyStroke FunctionKey(int n) {
+  return {0, static_cast<std::uint8_t>(pc::kScanF1 + n - 1), false};
+}
 
 pc::KeyStroke CtrlBreak() { return {0, 0, true}; }
 
@@ -57,23 +59,23 @@ std::optional<pc::KeyStroke> KeyByName(std::string_view name) {
     pc::KeyStroke key;
   };
   static const Named kNamed[] = {
-      {"Enter", {13, kScanEnter, false}},
-      {"Esc", {27, kScanEsc, false}},
-      {"Up", {0, kScanUp, false}},
-      {"Down", {0, kScanDown, false}},
-      {"Left", {0, kScanLeft, false}},
-      {"Right", {0, kScanRight, false}},
-      {"PgUp", {0, kScanPgUp, false}},
-      {"PgDn", {0, kScanPgDn, false}},
-      {"Home", {0, kScanHome, false}},
-      {"End", {0, kScanEnd, false}},
-      {"Ins", {0, kScanIns, false}},
-      {"Del", {0, kScanDel, false}},
-      {"Space", {32, kScanSpace, false}},
-      {"Tab", {9, kScanTab, false}},
-      {"Backspace", {8, kScanBackspace, false}},
-      {"Ctrl+C", {3, 0x2E, false}},
-      {"Ctrl+Break", {0, 0, true}},
+      {"Enter", {pc::kCharEnter, pc::kScanEnter, false}},
+      {"Esc", {pc::kCharEsc, pc::kScanEsc, false}},
+      {"Up", {0, pc::kScanUp, false}},
+      {"Down", {0, pc::kScanDown, false}},
+      {"Left", {0, pc::kScanLeft, false}},
+      {"Right", {0, pc::kScanRight, false}},
+      {"PgUp", {0, pc::kScanPgUp, false}},
+      {"PgDn", {0, pc::kScanPgDn, false}},
+      {"Home", {0, pc::kScanHome, false}},
+      {"End", {0, pc::kScanEnd, false}},
+      {"Ins", {0, pc::kScanIns, false}},
+      {"Del", {0, pc::kScanDel, false}},
+      {"Space", {pc::kCharSpace, pc::kScanSpace, false}},
+      {"Tab", {pc::kCharTab, pc::kScanTab, false}},
+      {"Backspace", {pc::kCharBackspace, pc::kScanBackspace, false}},
+      {"Ctrl+C", CtrlLetter('c')},
+      {"Ctrl+Break", CtrlBreak()},
   };
   for (const Named& n : kNamed)
     if (n.name == name) return n.key;

@@ -6,14 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/key_codes.h"
 #include "platform/keystroke.h"
 
 namespace keys {
-
-constexpr std::uint8_t kScanEsc = 0x01, kScanBackspace = 0x0E, kScanTab = 0x0F, kScanEnter = 0x1C,
-                       kScanSpace = 0x39, kScanF1 = 0x3B, kScanHome = 0x47, kScanUp = 0x48,
-                       kScanPgUp = 0x49, kScanLeft = 0x4B, kScanRight = 0x4D, kScanEnd = 0x4F,
-                       kScanDown = 0x50, kScanPgDn = 0x51, kScanIns = 0x52, kScanDel = 0x53;
 
 // Enter, Esc, Up, Down, Left, Right, PgUp, PgDn, Home, End, Ins, Del, F1-F10, Alt+A-Alt+Z,
 // Ctrl+Break, Ctrl+C, Space, Tab, Backspace, or one printable ASCII character.

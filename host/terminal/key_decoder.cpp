@@ -13,11 +13,11 @@ namespace {
 constexpr unsigned char kEsc = 0x1B;
 constexpr std::size_t kMaxSequence = 256;  // longer CSI sequences are junk and dropped
 
-constexpr pc::KeyStroke kEnter{13, keys::kScanEnter, false};
-constexpr pc::KeyStroke kEscKey{27, keys::kScanEsc, false};
-constexpr pc::KeyStroke kTab{9, keys::kScanTab, false};
-constexpr pc::KeyStroke kShiftTab{0, keys::kScanTab, false};
-constexpr pc::KeyStroke kBackspace{8, keys::kScanBackspace, false};
+constexpr pc::KeyStroke kEnter{pc::kCharEnter, pc::kScanEnter, false};
+constexpr pc::KeyStroke kEscKey{pc::kCharEsc, pc::kScanEsc, false};
+constexpr pc::KeyStroke kTab{pc::kCharTab, pc::kScanTab, false};
+constexpr pc::KeyStroke kShiftTab{0, pc::kScanTab, false};
+constexpr pc::KeyStroke kBackspace{pc::kCharBackspace, pc::kScanBackspace, false};
 
 pc::KeyStroke Extended(std::uint8_t scan) { return {0, scan, false}; }
 
@@ -63,18 +63,18 @@ std::optional<pc::KeyStroke> TildeKey(int n) {
   switch (n) {
     case 1:
     case 7:
-      return Extended(keys::kScanHome);
+      return Extended(pc::kScanHome);
     case 2:
-      return Extended(keys::kScanIns);
+      return Extended(pc::kScanIns);
     case 3:
-      return Extended(keys::kScanDel);
+      return Extended(pc::kScanDel);
     case 4:
     case 8:
-      return Extended(keys::kScanEnd);
+      return Extended(pc::kScanEnd);
     case 5:
-      return Extended(keys::kScanPgUp);
+      return Extended(pc::kScanPgUp);
     case 6:
-      return Extended(keys::kScanPgDn);
+      return Extended(pc::kScanPgDn);
     case 11:
     case 12:
     case 13:
@@ -88,9 +88,9 @@ std::optional<pc::KeyStroke> TildeKey(int n) {
     case 21:
       return keys::FunctionKey(n - 11);
     case 23:
-      return Extended(0x85);  // F11
+      return Extended(pc::kScanF11);
     case 24:
-      return Extended(0x86);  // F12
+      return Extended(pc::kScanF12);
     default:
       return std::nullopt;
   }
@@ -100,17 +100,17 @@ std::optional<pc::KeyStroke> TildeKey(int n) {
 std::optional<pc::KeyStroke> LetterKey(unsigned char final) {
   switch (final) {
     case 'A':
-      return Extended(keys::kScanUp);
+      return Extended(pc::kScanUp);
     case 'B':
-      return Extended(keys::kScanDown);
+      return Extended(pc::kScanDown);
     case 'C':
-      return Extended(keys::kScanRight);
+      return Extended(pc::kScanRight);
     case 'D':
-      return Extended(keys::kScanLeft);
+      return Extended(pc::kScanLeft);
     case 'H':
-      return Extended(keys::kScanHome);
+      return Extended(pc::kScanHome);
     case 'F':
-      return Extended(keys::kScanEnd);
+      return Extended(pc::kScanEnd);
     case 'P':
       return keys::FunctionKey(1);
     case 'Q':

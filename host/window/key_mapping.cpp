@@ -29,31 +29,48 @@ struct SpecialKey {
 
 constexpr std::uint16_t X = kUnreported;
 constexpr SpecialKey kSpecialKeys[] = {
-    {SDL_SCANCODE_ESCAPE, false, Code(27, 0x01), Code(27, 0x01), Code(27, 0x01), X},
-    {SDL_SCANCODE_BACKSPACE, false, Code(8, 0x0E), Code(8, 0x0E), Code(127, 0x0E), X},
-    {SDL_SCANCODE_TAB, false, Code(9, 0x0F), Code(0, 0x0F), X, X},
-    {SDL_SCANCODE_RETURN, false, Code(13, 0x1C), Code(13, 0x1C), Code(10, 0x1C), X},
-    {SDL_SCANCODE_KP_ENTER, false, Code(13, 0x1C), Code(13, 0x1C), Code(10, 0x1C), X},
-    {SDL_SCANCODE_UP, false, Code(0, 0x48), Code(0, 0x48), X, X},
-    {SDL_SCANCODE_DOWN, false, Code(0, 0x50), Code(0, 0x50), X, X},
-    {SDL_SCANCODE_LEFT, false, Code(0, 0x4B), Code(0, 0x4B), Code(0, 0x73), X},
-    {SDL_SCANCODE_RIGHT, false, Code(0, 0x4D), Code(0, 0x4D), Code(0, 0x74), X},
-    {SDL_SCANCODE_HOME, false, Code(0, 0x47), Code(0, 0x47), Code(0, 0x77), X},
-    {SDL_SCANCODE_END, false, Code(0, 0x4F), Code(0, 0x4F), Code(0, 0x75), X},
-    {SDL_SCANCODE_PAGEUP, false, Code(0, 0x49), Code(0, 0x49), Code(0, 0x84), X},
-    {SDL_SCANCODE_PAGEDOWN, false, Code(0, 0x51), Code(0, 0x51), Code(0, 0x76), X},
-    {SDL_SCANCODE_INSERT, false, Code(0, 0x52), Code(0, 0x52), X, X},
-    {SDL_SCANCODE_DELETE, false, Code(0, 0x53), Code(0, 0x53), X, X},
-    {SDL_SCANCODE_KP_8, true, Code(0, 0x48), Code(0, 0x48), X, X},
-    {SDL_SCANCODE_KP_2, true, Code(0, 0x50), Code(0, 0x50), X, X},
-    {SDL_SCANCODE_KP_4, true, Code(0, 0x4B), Code(0, 0x4B), Code(0, 0x73), X},
-    {SDL_SCANCODE_KP_6, true, Code(0, 0x4D), Code(0, 0x4D), Code(0, 0x74), X},
-    {SDL_SCANCODE_KP_7, true, Code(0, 0x47), Code(0, 0x47), Code(0, 0x77), X},
-    {SDL_SCANCODE_KP_1, true, Code(0, 0x4F), Code(0, 0x4F), Code(0, 0x75), X},
-    {SDL_SCANCODE_KP_9, true, Code(0, 0x49), Code(0, 0x49), Code(0, 0x84), X},
-    {SDL_SCANCODE_KP_3, true, Code(0, 0x51), Code(0, 0x51), Code(0, 0x76), X},
-    {SDL_SCANCODE_KP_0, true, Code(0, 0x52), Code(0, 0x52), X, X},
-    {SDL_SCANCODE_KP_PERIOD, true, Code(0, 0x53), Code(0, 0x53), X, X},
+    {SDL_SCANCODE_ESCAPE, false, Code(pc::kCharEsc, pc::kScanEsc), Code(pc::kCharEsc, pc::kScanEsc),
+     Code(pc::kCharEsc, pc::kScanEsc), X},
+    {SDL_SCANCODE_BACKSPACE, false, Code(pc::kCharBackspace, pc::kScanBackspace),
+     Code(pc::kCharBackspace, pc::kScanBackspace), Code(pc::kCharCtrlBackspace, pc::kScanBackspace),
+     X},
+    {SDL_SCANCODE_TAB, false, Code(pc::kCharTab, pc::kScanTab), Code(0, pc::kScanTab), X, X},
+    {SDL_SCANCODE_RETURN, false, Code(pc::kCharEnter, pc::kScanEnter),
+     Code(pc::kCharEnter, pc::kScanEnter), Code(pc::kCharCtrlEnter, pc::kScanEnter), X},
+    {SDL_SCANCODE_KP_ENTER, false, Code(pc::kCharEnter, pc::kScanEnter),
+     Code(pc::kCharEnter, pc::kScanEnter), Code(pc::kCharCtrlEnter, pc::kScanEnter), X},
+    {SDL_SCANCODE_UP, false, Code(0, pc::kScanUp), Code(0, pc::kScanUp), X, X},
+    {SDL_SCANCODE_DOWN, false, Code(0, pc::kScanDown), Code(0, pc::kScanDown), X, X},
+    {SDL_SCANCODE_LEFT, false, Code(0, pc::kScanLeft), Code(0, pc::kScanLeft),
+     Code(0, pc::kScanCtrlLeft), X},
+    {SDL_SCANCODE_RIGHT, false, Code(0, pc::kScanRight), Code(0, pc::kScanRight),
+     Code(0, pc::kScanCtrlRight), X},
+    {SDL_SCANCODE_HOME, false, Code(0, pc::kScanHome), Code(0, pc::kScanHome),
+     Code(0, pc::kScanCtrlHome), X},
+    {SDL_SCANCODE_END, false, Code(0, pc::kScanEnd), Code(0, pc::kScanEnd),
+     Code(0, pc::kScanCtrlEnd), X},
+    {SDL_SCANCODE_PAGEUP, false, Code(0, pc::kScanPgUp), Code(0, pc::kScanPgUp),
+     Code(0, pc::kScanCtrlPgUp), X},
+    {SDL_SCANCODE_PAGEDOWN, false, Code(0, pc::kScanPgDn), Code(0, pc::kScanPgDn),
+     Code(0, pc::kScanCtrlPgDn), X},
+    {SDL_SCANCODE_INSERT, false, Code(0, pc::kScanIns), Code(0, pc::kScanIns), X, X},
+    {SDL_SCANCODE_DELETE, false, Code(0, pc::kScanDel), Code(0, pc::kScanDel), X, X},
+    {SDL_SCANCODE_KP_8, true, Code(0, pc::kScanUp), Code(0, pc::kScanUp), X, X},
+    {SDL_SCANCODE_KP_2, true, Code(0, pc::kScanDown), Code(0, pc::kScanDown), X, X},
+    {SDL_SCANCODE_KP_4, true, Code(0, pc::kScanLeft), Code(0, pc::kScanLeft),
+     Code(0, pc::kScanCtrlLeft), X},
+    {SDL_SCANCODE_KP_6, true, Code(0, pc::kScanRight), Code(0, pc::kScanRight),
+     Code(0, pc::kScanCtrlRight), X},
+    {SDL_SCANCODE_KP_7, true, Code(0, pc::kScanHome), Code(0, pc::kScanHome),
+     Code(0, pc::kScanCtrlHome), X},
+    {SDL_SCANCODE_KP_1, true, Code(0, pc::kScanEnd), Code(0, pc::kScanEnd),
+     Code(0, pc::kScanCtrlEnd), X},
+    {SDL_SCANCODE_KP_9, true, Code(0, pc::kScanPgUp), Code(0, pc::kScanPgUp),
+     Code(0, pc::kScanCtrlPgUp), X},
+    {SDL_SCANCODE_KP_3, true, Code(0, pc::kScanPgDn), Code(0, pc::kScanPgDn),
+     Code(0, pc::kScanCtrlPgDn), X},
+    {SDL_SCANCODE_KP_0, true, Code(0, pc::kScanIns), Code(0, pc::kScanIns), X, X},
+    {SDL_SCANCODE_KP_PERIOD, true, Code(0, pc::kScanDel), Code(0, pc::kScanDel), X, X},
     {SDL_SCANCODE_KP_5, true, X, X, X, X},
 };
 
@@ -79,14 +96,14 @@ std::uint16_t AltCode(const KeyPress& press) {
     return Code(s.character, s.scan);
   }
   if (press.scancode >= SDL_SCANCODE_1 && press.scancode <= SDL_SCANCODE_0)
-    return Code(0, static_cast<std::uint8_t>(0x78 + (press.scancode - SDL_SCANCODE_1)));
+    return Code(0, static_cast<std::uint8_t>(pc::kScanAlt1 + (press.scancode - SDL_SCANCODE_1)));
   switch (press.scancode) {
     case SDL_SCANCODE_MINUS:
-      return Code(0, 0x82);
+      return Code(0, pc::kScanAltMinus);
     case SDL_SCANCODE_EQUALS:
-      return Code(0, 0x83);
+      return Code(0, pc::kScanAltEquals);
     case SDL_SCANCODE_SPACE:
-      return Code(32, 0x39);
+      return Code(pc::kCharSpace, pc::kScanSpace);
     default:
       return kUnreported;
   }
@@ -100,23 +117,23 @@ std::uint16_t CtrlCode(const KeyPress& press) {
   }
   switch (press.key) {
     case '[':
-      return Code(0x1B, 0x1A);
+      return Code(0x1B, pc::kScanLeftBracket);
     case '\\':
-      return Code(0x1C, 0x2B);
+      return Code(0x1C, pc::kScanBackslash);
     case ']':
-      return Code(0x1D, 0x1B);
+      return Code(0x1D, pc::kScanRightBracket);
     case '-':
-      return Code(0x1F, 0x0C);
+      return Code(0x1F, pc::kScanMinus);
     default:
       break;
   }
   switch (press.scancode) {
     case SDL_SCANCODE_2:
-      return Code(0, 0x03);
+      return Code(0, pc::kScan1 + 1);
     case SDL_SCANCODE_6:
-      return Code(0x1E, 0x07);
+      return Code(0x1E, pc::kScan1 + 5);
     case SDL_SCANCODE_SPACE:
-      return Code(32, 0x39);
+      return Code(pc::kCharSpace, pc::kScanSpace);
     default:
       return kUnreported;
   }
@@ -133,78 +150,52 @@ std::uint8_t PcScanCode(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
     return keys::LetterScan(static_cast<char>('a' + (scancode - SDL_SCANCODE_A)));
   if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)
-    return static_cast<std::uint8_t>(0x02 + (scancode - SDL_SCANCODE_1));
+    return static_cast<std::uint8_t>(pc::kScan1 + (scancode - SDL_SCANCODE_1));
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10)
-    return static_cast<std::uint8_t>(keys::kScanF1 + (scancode - SDL_SCANCODE_F1));
-  switch (scancode) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return keys::kScanEnter;
-    case SDL_SCANCODE_ESCAPE:
-      return keys::kScanEsc;
-    case SDL_SCANCODE_BACKSPACE:
-      return keys::kScanBackspace;
-    case SDL_SCANCODE_TAB:
-      return keys::kScanTab;
-    case SDL_SCANCODE_SPACE:
-      return keys::kScanSpace;
-    case SDL_SCANCODE_MINUS:
-      return 0x0C;
-    case SDL_SCANCODE_EQUALS:
-      return 0x0D;
-    case SDL_SCANCODE_LEFTBRACKET:
-      return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET:
-      return 0x1B;
-    case SDL_SCANCODE_BACKSLASH:
-    case SDL_SCANCODE_NONUSHASH:
-      return 0x2B;
-    case SDL_SCANCODE_SEMICOLON:
-      return 0x27;
-    case SDL_SCANCODE_APOSTROPHE:
-      return 0x28;
-    case SDL_SCANCODE_GRAVE:
-      return 0x29;
-    case SDL_SCANCODE_COMMA:
-      return 0x33;
-    case SDL_SCANCODE_PERIOD:
-      return 0x34;
-    case SDL_SCANCODE_SLASH:
-    case SDL_SCANCODE_KP_DIVIDE:
-      return 0x35;
-    case SDL_SCANCODE_KP_MULTIPLY:
-      return 0x37;
-    case SDL_SCANCODE_KP_MINUS:
-      return 0x4A;
-    case SDL_SCANCODE_KP_PLUS:
-      return 0x4E;
-    case SDL_SCANCODE_KP_7:
-      return 0x47;
-    case SDL_SCANCODE_KP_8:
-      return 0x48;
-    case SDL_SCANCODE_KP_9:
-      return 0x49;
-    case SDL_SCANCODE_KP_4:
-      return 0x4B;
-    case SDL_SCANCODE_KP_5:
-      return 0x4C;
-    case SDL_SCANCODE_KP_6:
-      return 0x4D;
-    case SDL_SCANCODE_KP_1:
-      return 0x4F;
-    case SDL_SCANCODE_KP_2:
-      return 0x50;
-    case SDL_SCANCODE_KP_3:
-      return 0x51;
-    case SDL_SCANCODE_KP_0:
-      return 0x52;
-    case SDL_SCANCODE_KP_PERIOD:
-      return 0x53;
-    case SDL_SCANCODE_NONUSBACKSLASH:
-      return 0x56;
-    default:
-      return 0;
-  }
+    return static_cast<std::uint8_t>(pc::kScanF1 + (scancode - SDL_SCANCODE_F1));
+  struct Position {
+    SDL_Scancode scancode;
+    std::uint8_t scan;
+  };
+  static constexpr Position kPositions[] = {
+      {SDL_SCANCODE_RETURN, pc::kScanEnter},
+      {SDL_SCANCODE_KP_ENTER, pc::kScanEnter},
+      {SDL_SCANCODE_ESCAPE, pc::kScanEsc},
+      {SDL_SCANCODE_BACKSPACE, pc::kScanBackspace},
+      {SDL_SCANCODE_TAB, pc::kScanTab},
+      {SDL_SCANCODE_SPACE, pc::kScanSpace},
+      {SDL_SCANCODE_MINUS, pc::kScanMinus},
+      {SDL_SCANCODE_EQUALS, pc::kScanEquals},
+      {SDL_SCANCODE_LEFTBRACKET, pc::kScanLeftBracket},
+      {SDL_SCANCODE_RIGHTBRACKET, pc::kScanRightBracket},
+      {SDL_SCANCODE_BACKSLASH, pc::kScanBackslash},
+      {SDL_SCANCODE_NONUSHASH, pc::kScanBackslash},
+      {SDL_SCANCODE_SEMICOLON, pc::kScanSemicolon},
+      {SDL_SCANCODE_APOSTROPHE, pc::kScanApostrophe},
+      {SDL_SCANCODE_GRAVE, pc::kScanGrave},
+      {SDL_SCANCODE_COMMA, pc::kScanComma},
+      {SDL_SCANCODE_PERIOD, pc::kScanPeriod},
+      {SDL_SCANCODE_SLASH, pc::kScanSlash},
+      {SDL_SCANCODE_KP_DIVIDE, pc::kScanSlash},
+      {SDL_SCANCODE_KP_MULTIPLY, pc::kScanKeypadStar},
+      {SDL_SCANCODE_KP_MINUS, pc::kScanKeypadMinus},
+      {SDL_SCANCODE_KP_PLUS, pc::kScanKeypadPlus},
+      {SDL_SCANCODE_KP_7, pc::kScanHome},
+      {SDL_SCANCODE_KP_8, pc::kScanUp},
+      {SDL_SCANCODE_KP_9, pc::kScanPgUp},
+      {SDL_SCANCODE_KP_4, pc::kScanLeft},
+      {SDL_SCANCODE_KP_5, pc::kScanKeypad5},
+      {SDL_SCANCODE_KP_6, pc::kScanRight},
+      {SDL_SCANCODE_KP_1, pc::kScanEnd},
+      {SDL_SCANCODE_KP_2, pc::kScanDown},
+      {SDL_SCANCODE_KP_3, pc::kScanPgDn},
+      {SDL_SCANCODE_KP_0, pc::kScanIns},
+      {SDL_SCANCODE_KP_PERIOD, pc::kScanDel},
+      {SDL_SCANCODE_NONUSBACKSLASH, pc::kScanNonUsBackslash},
+  };
+  for (const Position& position : kPositions)
+    if (position.scancode == scancode) return position.scan;
+  return 0;
 }
 
 KeyMapping MapKeyPress(const KeyPress& press) {
@@ -225,7 +216,10 @@ KeyMapping MapKeyPress(const KeyPress& press) {
 
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
     const int n = sc - SDL_SCANCODE_F1;
-    const int base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : keys::kScanF1;
+    const int base = alt     ? pc::kScanAltF1
+                     : ctrl  ? pc::kScanCtrlF1
+                     : shift ? pc::kScanShiftF1
+                             : pc::kScanF1;
     return {KeyAction::Stroke, {0, static_cast<std::uint8_t>(base + n), false}};
   }
   const bool numLock = (mod & KMOD_NUM) != 0;
