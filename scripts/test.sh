@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
 
-echo "== layout (clang-format)"
+echo "== layout (clang-format) and layering"
 git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
+scripts/check-layers.sh
 
 echo "== g++ build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
