@@ -98,6 +98,26 @@ TEST_F(VgaTest, RetraceBitFollowsTheSeventyHertzFrame) {
   EXPECT_NEAR(retraceMicroseconds, 64, 2);
 }
 
+TEST_F(VgaTest, StatusRegisterPhasesFallOnTheirLinesOfTheFrame) {
+  // Frames of 449 lines of 900 dots at 28.322 MHz; the first 720 dots of lines 0-399 are
+  // shown, lines 412-413 are the vertical sync. A time is taken just at or after the dot.
+  struct Case {
+    int frame, line, dot;
+    std::uint8_t status;  // bit 0 display blanked, bit 3 vertical retrace
+  } const cases[] = {
+      {0, 0, 100, 0x00},   {0, 399, 100, 0x00},  {0, 399, 750, 0x01},  {0, 400, 100, 0x01},
+      {0, 405, 400, 0x01}, {0, 411, 860, 0x01},  {0, 412, 0, 0x09},    {0, 412, 400, 0x09},
+      {0, 413, 860, 0x09}, {0, 414, 0, 0x01},    {0, 448, 860, 0x01},  {1, 0, 0, 0x00},
+      {1, 412, 400, 0x09}, {70, 413, 400, 0x09}, {70, 414, 400, 0x01},
+  };
+  for (const Case& c : cases) {
+    const std::int64_t dot = std::int64_t{c.frame} * 449 * 900 + c.line * 900 + c.dot;
+    const std::int64_t microseconds = (dot * 1000 + 28'322 - 1) / 28'322;
+    EXPECT_EQ(machine().vga().ReadPort(0x3DA, microseconds), c.status)
+        << "frame " << c.frame << " line " << c.line << " dot " << c.dot;
+  }
+}
+
 TEST_F(VgaTest, WaitOutOfRetraceOutsideRetraceTakesExactlyFiveReads) {
   ASSERT_FALSE(pc::VideoTiming::InVerticalRetrace(machine().Now()));
   const std::int64_t before = machine().Now();

@@ -194,8 +194,7 @@ TEST_F(TerminalRun, KeysReachTheScreensAndTheClosingLineStaysAfterwards) {
   const std::string selector = pane.Capture();
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor([&] { return pane.Capture() != selector; })) << "Enter did not arrive";
-  pane.Keys("Space");
-  std::this_thread::sleep_for(200ms);  // the wipe takes the first key; the second screen follows
+  // Space until the main menu shows: the first wipe takes one, the second intro the next.
   ASSERT_TRUE(pane.WaitFor(
       [&] {
         pane.Keys("Space");
@@ -214,7 +213,8 @@ TEST_F(TerminalRun, KeysReachTheScreensAndTheClosingLineStaysAfterwards) {
   // Esc leaves the main menu for the exit screen, whose logo moves, and a key ends it.
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitFor([&] { return !ShowsMainMenu(pane); })) << pane.Capture();
-  std::this_thread::sleep_for(300ms);  // the fade-in
+  // The prompt follows the fade-in, and the logo moves from then on.
+  ASSERT_TRUE(pane.WaitForText("pReSs aNy kEy!")) << pane.Capture();
   const std::string logo = pane.Capture();
   EXPECT_TRUE(pane.WaitFor([&] { return pane.Capture() != logo; }, 3s)) << "the logo stood still";
   pane.Keys("Space");

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -26,8 +27,6 @@ using Pixels = std::vector<std::uint32_t>;
 
 constexpr const char* kTitle = "KoRVaN Issue ][";
 constexpr int kW = 720, kH = 400;
-
-void Nap(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 class WindowUnderXvfb : public ::testing::Test {
  protected:
@@ -56,7 +55,6 @@ class WindowUnderXvfb : public ::testing::Test {
     const auto found = xsession::FindWindow(x_->display(), kTitle, 10000);
     if (!found) return false;
     window_ = *found;
-    Nap(500);  // the magazine reaches the font selector, which waits for a key
     return true;
   }
 
@@ -72,12 +70,36 @@ class WindowUnderXvfb : public ::testing::Test {
     int w = 0, h = 0;
     auto pixels = xsession::ReadPng(path.string(), w, h);
     EXPECT_TRUE(pixels && w == kW && h == kH);
-    Nap(100);  // the window has been painted before the frame was written; settle the server
     return pixels ? *pixels : Pixels{};
   }
 
   Pixels Screenshot(xsession::WindowSize& size) {
     return xsession::Grab(x_->display(), window_, size);
+  }
+
+  // Polls the window's picture until `done` holds for it or the time is up.
+  bool Eventually(const std::function<bool(const Pixels&)>& done, int timeoutMs = 10000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      xsession::WindowSize size;
+      if (done(Screenshot(size))) return true;
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  bool Shows(const Pixels& expected) {
+    return Eventually([&](const Pixels& shown) { return shown == expected; });
+  }
+  // The same for the frame the program presents (the probe's dumps), whatever the window's
+  // size; leaves the window frozen on the frame that matched.
+  bool FrameEventually(const std::function<bool(const Pixels&)>& done, int timeoutMs = 10000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      if (done(DumpFrame())) return true;
+      if (std::chrono::steady_clock::now() >= until) return false;
+      Keys({"F12"});  // thaw
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
 
   // The picture a headless run of `script` writes with its one screenshot command.
@@ -114,17 +136,20 @@ TEST_F(WindowUnderXvfb, AtScaleOneIntegerTheWindowIsThePixelExactFrame) {
   ASSERT_EQ(size.width, kW);
   ASSERT_EQ(size.height, kH);
 
+  // The same state as in the headless host: the font selector waiting for its first key.
+  const Pixels selector = Headless("idle\n");
+  ASSERT_TRUE(Shows(selector));
   const Pixels first = DumpFrame();
-  EXPECT_EQ(DifferentPixels(Screenshot(size), first), 0);
-  // The same state in the headless host: the font selector waiting for its first key.
-  EXPECT_EQ(DifferentPixels(first, Headless("idle\n")), 0);
+  EXPECT_EQ(DifferentPixels(first, selector), 0);
+  EXPECT_TRUE(Shows(first));
 
   Keys({"F12", "Down"});  // thaw, then a key for the font selector: the next font
-  Nap(500);
+  const Pixels nextFont = Headless("idle\nkey Down\nidle\n");
+  ASSERT_TRUE(Shows(nextFont));
   const Pixels second = DumpFrame();
   EXPECT_GT(DifferentPixels(second, first), 1000);
-  EXPECT_EQ(DifferentPixels(Screenshot(size), second), 0);
-  EXPECT_EQ(DifferentPixels(second, Headless("idle\nkey Down\nidle\n")), 0);
+  EXPECT_EQ(DifferentPixels(second, nextFont), 0);
+  EXPECT_TRUE(Shows(second));
 }
 
 TEST_F(WindowUnderXvfb, SharpScalingShowsTheScaledFrameOnBlackBorders) {
@@ -139,6 +164,7 @@ TEST_F(WindowUnderXvfb, SharpScalingShowsTheScaledFrameOnBlackBorders) {
   scaler.Configure(p);
   Pixels expected(static_cast<std::size_t>(size.width * size.height), 0);
   scaler.Paint(frame.data(), 0, p.height, expected.data() + p.y * size.width + p.x, size.width);
+  EXPECT_TRUE(Shows(expected));
   EXPECT_EQ(DifferentPixels(Screenshot(size), expected), 0);
 }
 
@@ -151,14 +177,17 @@ TEST_F(WindowUnderXvfb, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
 TEST_F(WindowUnderXvfb, AltEnterIsTheWindowsKeyNotTheProgramsKey) {
   // (Without a window manager Xvfb does not resize a fullscreen window; what can be seen is
   // that the program gets nothing, where Enter alone would close the font selector.)
+  // Down after the two Alt+Enters moves the font selector's highlight, as it does when it is
+  // the first key the program sees; had Enter arrived, the selector would have closed.
   ASSERT_TRUE(Start({"--scale", "1", "--scaling", "integer"}, true));
-  const Pixels before = DumpFrame();
-  Keys({"F12", "alt+Return", "alt+KP_Enter"});
-  Nap(500);
-  EXPECT_EQ(DifferentPixels(DumpFrame(), before), 0);
+  const Pixels selector = Headless("idle\n");
+  ASSERT_TRUE(FrameEventually([&](const Pixels& frame) { return frame == selector; }));
+  Keys({"F12", "alt+Return", "alt+KP_Enter", "Down"});
+  const Pixels nextFont = Headless("idle\nkey Down\nidle\n");
+  EXPECT_TRUE(FrameEventually([&](const Pixels& frame) { return frame == nextFont; }));
   Keys({"F12", "Return"});
-  Nap(1000);
-  EXPECT_GT(DifferentPixels(DumpFrame(), before), 1000);
+  EXPECT_TRUE(FrameEventually(
+      [&](const Pixels& frame) { return DifferentPixels(frame, nextFont) > 1000; }));
 }
 
 }  // namespace
@@ -172,8 +201,7 @@ TEST_F(WindowUnderXvfb, AHeldKeyRepeats) {
                           "Down", "sleep", "1.2", "keyup", "Down"},
                          {"DISPLAY=" + x_->name()});
   ASSERT_EQ(hold.Wait(10000), 0);
-  Nap(300);
-  EXPECT_EQ(DifferentPixels(DumpFrame(), Headless("idle\nkey Down Down Down\nidle\n")), 0);
+  EXPECT_TRUE(Shows(Headless("idle\nkey Down Down Down\nidle\n")));
 }
 
 }  // namespace
