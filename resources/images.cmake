@@ -1,6 +1,5 @@
 # The built-in images, compiled from assets/ by artc at build time into images_data.cpp:
 # IntroScreen1/2, the four crunched screens, SectionBanners, FontBoxTemplate, LogoGlyphs.
-option(KORVAN_ART_ALLOW_MISSING "Development only: build with blank data for missing image assets" OFF)
 
 set(KORVAN_ASSET_DIR ${PROJECT_SOURCE_DIR}/assets)
 set(KORVAN_IMAGE_ASSETS
@@ -12,20 +11,13 @@ set(KORVAN_IMAGE_ASSETS
   glyphs/logo.txt)
 
 set(KORVAN_IMAGE_ASSET_FILES "")
-set(KORVAN_ARTC_FLAGS "")
 foreach(asset ${KORVAN_IMAGE_ASSETS})
-  if(NOT KORVAN_ART_ALLOW_MISSING OR EXISTS ${KORVAN_ASSET_DIR}/${asset})
-    list(APPEND KORVAN_IMAGE_ASSET_FILES ${KORVAN_ASSET_DIR}/${asset})
-  endif()
+  list(APPEND KORVAN_IMAGE_ASSET_FILES ${KORVAN_ASSET_DIR}/${asset})
 endforeach()
-if(KORVAN_ART_ALLOW_MISSING)
-  list(APPEND KORVAN_ARTC_FLAGS --allow-missing)
-endif()
 
 add_custom_command(
   OUTPUT ${KORVAN_GENERATED_DIR}/images_data.cpp
   COMMAND artc --assets ${KORVAN_ASSET_DIR} --output ${KORVAN_GENERATED_DIR}/images_data.cpp
-          ${KORVAN_ARTC_FLAGS}
   DEPENDS artc ${KORVAN_IMAGE_ASSET_FILES}
   COMMENT "Compiling the image assets"
   VERBATIM)

@@ -26,15 +26,13 @@ constexpr const char* kBannerNames[] = {"editorials", "articles", "reviews", "in
 struct Options {
   std::string assets;
   std::string output;
-  bool allowMissing = false;
   bool verbose = false;
 };
 
 void Usage(std::ostream& out) {
-  out << "usage: artc --assets DIR --output FILE.cpp [--verbose] [--allow-missing]\n"
+  out << "usage: artc --assets DIR --output FILE.cpp [--verbose]\n"
          "Compiles the screens, banners, font box and logo under DIR into FILE.cpp.\n"
-         "  --verbose        print each crunched stream's encoded and padded size\n"
-         "  --allow-missing  development only: a missing asset becomes blank data\n";
+         "  --verbose        print each crunched stream's encoded and padded size\n";
 }
 
 class Compiler {
@@ -43,16 +41,7 @@ class Compiler {
 
   std::string Path(const std::string& relative) const { return options_.assets + "/" + relative; }
 
-  bool Missing(const std::string& relative) {
-    if (std::filesystem::exists(Path(relative))) return false;
-    if (!options_.allowMissing) throw AssetError(Path(relative) + ": missing asset");
-    std::cerr << "artc: warning: " << Path(relative) << " is missing; using blank data\n";
-    return true;
-  }
-
   std::vector<std::uint8_t> RawImage(const std::string& relative, int height) {
-    if (Missing(relative))
-      return std::vector<std::uint8_t>(static_cast<std::size_t>(height * 160), 0);
     return ReadKvs(Path(relative), {.height = height}).cells;
   }
 
@@ -69,11 +58,6 @@ class Compiler {
   std::vector<std::uint8_t> Crunched(const std::string& resource, const std::string& relative,
                                      std::size_t length, bool trimTails, std::uint8_t filler,
                                      Check check) {
-    if (Missing(relative)) {
-      std::vector<std::uint8_t> empty;
-      PadCrunched(empty, length, kCrunchNoOp);
-      return empty;
-    }
     const KvsImage source = ReadKvs(Path(relative), {.height = 25, .allowUnwritten = true});
     ScreenImage image{};
     std::copy(source.cells.begin(), source.cells.end(), image.begin());
@@ -119,22 +103,14 @@ class Compiler {
     out.arrays.push_back(
         {"HelpScreen", Crunched("HelpScreen", "screens/help.kvs", kSize<decltype(HelpScreen)>, true,
                                 kCrunchNewLine, CheckHelpLayout)});
-    if (Missing("font_box.kvs")) {
-      out.fontBoxTemplate.assign(kSize<FontBoxImage>, 0);
-    } else {
-      const KvsImage box = ReadKvs(Path("font_box.kvs"), {.height = 17});
-      Report("FontBoxTemplate", CheckFontBoxLayout(box), &box);
-      out.fontBoxTemplate = box.cells;
-    }
+    const KvsImage box = ReadKvs(Path("font_box.kvs"), {.height = 17});
+    Report("FontBoxTemplate", CheckFontBoxLayout(box), &box);
+    out.fontBoxTemplate = box.cells;
     for (const char* name : kBannerNames) {
       out.banners.push_back(RawImage(std::string("banners/") + name + ".kvs", 12));
     }
-    if (Missing("glyphs/logo.txt")) {
-      out.logoGlyphs.assign(8, GlyphBitmap{});
-    } else {
-      out.logoGlyphs =
-          ParseGlyphGrid(Path("glyphs/logo.txt"), ReadTextFile(Path("glyphs/logo.txt")), 4, 2);
-    }
+    out.logoGlyphs =
+        ParseGlyphGrid(Path("glyphs/logo.txt"), ReadTextFile(Path("glyphs/logo.txt")), 4, 2);
     return out;
   }
 
@@ -155,8 +131,6 @@ int main(int argc, char** argv) {
       options.assets = argv[++i];
     } else if (arg == "--output" && i + 1 < argc) {
       options.output = argv[++i];
-    } else if (arg == "--allow-missing") {
-      options.allowMissing = true;
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else if (arg == "--help") {
