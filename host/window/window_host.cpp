@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "host/window/sdl_keys.h"
 #include "platform/cp437.h"
 #include "platform/runtime.h"
 #include "platform/vga.h"
@@ -12,7 +13,7 @@ namespace window {
 
 namespace {
 
-constexpr std::int64_t kNever = Typematic::kNever;
+constexpr std::int64_t kNever = keys::Typematic::kNever;
 constexpr std::uint16_t kLockModifiers = KMOD_NUM | KMOD_CAPS | KMOD_SCROLL;
 
 // The first frame after `frame` that is a multiple of `period`.
@@ -146,7 +147,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
       HandleKeyDown(event.key);
       break;
     case SDL_KEYUP:
-      typematic_.Release(event.key.keysym.scancode);
+      typematic_.Release(PhysicalKeyOf(event.key.keysym.scancode));
       break;
     case SDL_TEXTINPUT:
       HandleText(event.text.text);
@@ -165,22 +166,22 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
     frozen_ = !frozen_;
     return;
   }
-  const KeyPress press{key.keysym.scancode, key.keysym.sym, key.keysym.mod};
-  const KeyMapping mapping = MapKeyPress(press);
+  const keys::KeyPress press = PressOf(key.keysym);
+  const keys::KeyMapping mapping = keys::MapKeyPress(press);
   switch (mapping.action) {
-    case KeyAction::None:
+    case keys::KeyAction::None:
       break;
-    case KeyAction::Stroke:
+    case keys::KeyAction::Stroke:
       Queue(mapping.stroke);
-      typematic_.Press(press.scancode, mapping.stroke, clock_.Wall());
+      typematic_.Press(press.key, mapping.stroke, clock_.Wall());
       break;
-    case KeyAction::Text:
+    case keys::KeyAction::Text:
       pendingText_ = PendingText{press};
       break;
-    case KeyAction::TextOrAlt:
+    case keys::KeyAction::TextOrAlt:
       pendingText_ = PendingText{press, true, mapping.stroke};
       break;
-    case KeyAction::ToggleFullscreen:
+    case keys::KeyAction::ToggleFullscreen:
       display_.ToggleFullscreen();
       break;
   }
@@ -193,14 +194,14 @@ void WindowHost::HandleText(const char* text) {
     const PendingText pending = *pendingText_;
     pendingText_.reset();
     std::optional<pc::KeyStroke> stroke;
-    if (pending.orAlt && TextIsPlainKey(utf8, pending.press)) {
+    if (pending.orAlt && keys::TextIsPlainKey(utf8, pending.press)) {
       stroke = pending.altStroke;
     } else {
-      stroke = StrokeForText(utf8, pending.press.scancode);
+      stroke = keys::StrokeForText(utf8, pending.press.key);
     }
     if (stroke) {
       Queue(*stroke);
-      typematic_.Press(pending.press.scancode, *stroke, clock_.Wall());
+      typematic_.Press(pending.press.key, *stroke, clock_.Wall());
     }
     return;
   }
@@ -209,7 +210,8 @@ void WindowHost::HandleText(const char* text) {
   while (pos < utf8.size()) {
     const std::size_t start = pos;
     NextUtf8(utf8, pos);
-    if (const auto stroke = StrokeForText(utf8.substr(start, pos - start), SDL_SCANCODE_UNKNOWN))
+    if (const auto stroke =
+            keys::StrokeForText(utf8.substr(start, pos - start), keys::PhysicalKey::Unknown))
       Queue(*stroke);
   }
 }

@@ -11,12 +11,12 @@
 #include <optional>
 #include <vector>
 
+#include "host/keys/key_mapping.h"
+#include "host/keys/typematic.h"
 #include "host/program_runner.h"
 #include "host/window/event_wait.h"
 #include "host/window/indexed_frame.h"
-#include "host/window/key_mapping.h"
 #include "host/window/probe.h"
-#include "host/window/typematic.h"
 #include "host/window/window_display.h"
 #include "platform/machine.h"
 
@@ -42,8 +42,8 @@ class WindowHost final : public host::HostFrontend {
  private:
   // A key press whose character is still to come as SDL_TEXTINPUT.
   struct PendingText {
-    KeyPress press;
-    bool orAlt = false;  // KeyAction::TextOrAlt: `altStroke` if the text is the plain key
+    keys::KeyPress press;
+    bool orAlt = false;  // keys::KeyAction::TextOrAlt: `altStroke` if the text is the plain key
     pc::KeyStroke altStroke{};
   };
 
@@ -64,7 +64,7 @@ class WindowHost final : public host::HostFrontend {
   std::int64_t nextPumpWall_ = 0;  // wall time
   std::optional<PendingText> pendingText_;
   bool lastKeyWasRepeat_ = false;
-  Typematic typematic_;
+  keys::Typematic typematic_;
 
   std::int64_t DisplayTime() const;
   // Takes the waiting events, then settles.

@@ -3,15 +3,14 @@
 // the key pressed last repeats, and releasing it ends the repeat.
 #pragma once
 
-#include <SDL2/SDL_scancode.h>
-
 #include <cstdint>
 #include <limits>
 #include <optional>
 
+#include "host/keys/physical_key.h"
 #include "platform/keystroke.h"
 
-namespace window {
+namespace keys {
 
 class Typematic {
  public:
@@ -20,20 +19,20 @@ class Typematic {
   static constexpr std::int64_t kIntervalMicroseconds = 91'743;  // 10.9 a second
 
   // Times are microseconds of any steady clock.
-  void Press(SDL_Scancode key, const pc::KeyStroke& stroke, std::int64_t now);
-  void Release(SDL_Scancode key);
-  void ReleaseAll() { held_ = SDL_SCANCODE_UNKNOWN; }
+  void Press(PhysicalKey key, const pc::KeyStroke& stroke, std::int64_t now);
+  void Release(PhysicalKey key);
+  void ReleaseAll() { held_ = PhysicalKey::Unknown; }
 
   // When the next repeat falls due; kNever while no key is held.
-  std::int64_t NextRepeat() const { return held_ == SDL_SCANCODE_UNKNOWN ? kNever : next_; }
+  std::int64_t NextRepeat() const { return held_ == PhysicalKey::Unknown ? kNever : next_; }
   // The repeated stroke if one fell due by `now`. Repeats missed while the caller was away
   // are dropped, not delivered in a burst.
   std::optional<pc::KeyStroke> Take(std::int64_t now);
 
  private:
-  SDL_Scancode held_ = SDL_SCANCODE_UNKNOWN;
+  PhysicalKey held_ = PhysicalKey::Unknown;
   pc::KeyStroke stroke_{};
   std::int64_t next_ = 0;
 };
 
-}  // namespace window
+}  // namespace keys
