@@ -1,0 +1,8 @@
+// PNG output where libpng is not available (the WebAssembly builds): nothing is written.
+#include "render/frame_renderer.h"
+
+namespace render {
+
+bool WritePng(const std::string&, const std::uint32_t*, int, int) { return false; }
+
+}  // namespace render

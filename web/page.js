@@ -1,0 +1,269 @@
+// The page around the magazine: fetches the data files, starts the program, draws its frames,
+// and turns keys and touches into its input. The web build places this ahead of the program's
+// own loader (--pre-js), on the `Module` object that loader uses.
+'use strict';
+
+Module.korvanPage = (function () {
+  const DATA_FILES = ['KOR_EDIT.PAK', 'KOR_ARTI.PAK', 'KOR_REVI.PAK', 'KOR_INTE.PAK', 'KOR_ANSI.DAT'];
+  const W = 720, H = 400;
+  // Event kinds and modifier bits, as host/web/web_frontend.cpp and host/keys/physical_key.h
+  // number them.
+  const EVENT = { keyDown: 1, keyUp: 2, focusLost: 3, readAgain: 4 };
+  const MOD = { shift: 1, ctrl: 2, leftAlt: 4, rightAlt: 8, altGr: 16, numLock: 32, capsLock: 64 };
+
+  const stage = document.getElementById('stage');
+  const screen = document.getElementById('screen');
+  const view = document.getElementById('view');
+  const again = document.getElementById('again');
+  const status = document.getElementById('status');
+  const touchbar = document.getElementById('touchbar');
+  const screenContext = screen.getContext('2d');
+  const viewContext = view.getContext('2d');
+  // The picture at whole-pixel scale, from which the view is filtered to its exact size.
+  const middle = document.createElement('canvas');
+  const middleContext = middle.getContext('2d');
+  const image = screenContext.createImageData(W, H);
+
+  const page = {
+    events: [],
+    wake: null,
+    framePointer: 0,
+    drawPending: false,
+    firstPictureAt: null,  // performance.now() of the first frame drawn
+    framesDrawn: 0,
+  };
+
+  // --- The program's side (called from the web front-end) ---
+
+  page.nextEvent = function (codePointer, codeSize, modifiersPointer, typedPointer) {
+    const event = page.events.shift();
+    if (!event) return 0;
+    stringToUTF8(event.code || '', codePointer, codeSize);
+    HEAP32[modifiersPointer >> 2] = event.mods || 0;
+    HEAP32[typedPointer >> 2] = event.typed || 0;
+    return event.kind;
+  };
+
+  page.frameReady = function (pointer) {
+    page.framePointer = pointer;
+    if (!page.drawPending) {
+      page.drawPending = true;
+      requestAnimationFrame(draw);
+    }
+  };
+
+  page.ended = function () {
+    again.hidden = false;
+  };
+
+  // Resolves after `milliseconds` (negative: never), or at once when input arrives.
+  page.wait = function (milliseconds) {
+    return new Promise((resolve) => {
+      let timer = null;
+      const finish = () => {
+        if (timer !== null) clearTimeout(timer);
+        page.wake = null;
+        resolve();
+      };
+      if (page.events.length > 0) return finish();
+      page.wake = finish;
+      if (milliseconds >= 0) timer = setTimeout(finish, milliseconds);
+    });
+  };
+
+  function push(event) {
+    page.events.push(event);
+    if (page.wake) page.wake();
+  }
+
+  // --- Drawing ---
+
+  function draw() {
+    page.drawPending = false;
+    image.data.set(HEAPU8.subarray(page.framePointer, page.framePointer + W * H * 4));
+    screenContext.putImageData(image, 0, 0);
+    paintView();
+    if (page.firstPictureAt === null) {
+      page.firstPictureAt = performance.now();
+      status.hidden = true;
+    }
+    ++page.framesDrawn;
+  }
+
+  // The view: the monitor's 4:3 shape, as large as fits, on black. Whole-pixel scaling first,
+  // then a filtered step of less than two to the exact size, so at most one pixel blends at
+  // each edge, as in the desktop window.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const room = stage.getBoundingClientRect();
+    let width = Math.max(1, Math.floor(Math.min(room.width, (room.height * 4) / 3) * ratio));
+    let height = Math.max(1, Math.round((width * 3) / 4));
+    view.width = width;
+    view.height = height;
+    view.style.width = width / ratio + 'px';
+    view.style.height = height / ratio + 'px';
+    middle.width = W * Math.max(1, Math.floor(width / W));
+    middle.height = H * Math.max(1, Math.floor(height / H));
+    paintView();
+  }
+
+  function paintView() {
+    middleContext.imageSmoothingEnabled = false;
+    middleContext.drawImage(screen, 0, 0, middle.width, middle.height);
+    viewContext.imageSmoothingEnabled = true;
+    viewContext.imageSmoothingQuality = 'low';
+    viewContext.drawImage(middle, 0, 0, view.width, view.height);
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // --- Keys ---
+
+  const altHeld = { left: false, right: false };
+
+  // Keys the browser keeps: reload, tabs, zoom, developer tools, full screen and the system's.
+  function keptByBrowser(e) {
+    if (e.metaKey) return true;
+    if (e.code === 'F5' || e.code === 'F11' || e.code === 'F12') return true;
+    if (e.ctrlKey && !e.altKey) {
+      const kept = ['KeyR', 'KeyL', 'KeyT', 'KeyW', 'KeyN', 'KeyQ', 'Tab', 'PageUp', 'PageDown',
+        'Equal', 'Minus', 'Digit0', 'NumpadAdd', 'NumpadSubtract', 'Numpad0'];
+      if (kept.includes(e.code)) return true;
+      if (e.shiftKey && ['KeyI', 'KeyJ', 'KeyC'].includes(e.code)) return true;
+    }
+    return false;
+  }
+
+  function modifiersOf(e) {
+    let mods = 0;
+    if (e.shiftKey) mods |= MOD.shift;
+    if (e.ctrlKey) mods |= MOD.ctrl;
+    if (altHeld.left || (e.altKey && !altHeld.right)) mods |= MOD.leftAlt;
+    if (altHeld.right) mods |= MOD.rightAlt;
+    if (e.getModifierState && e.getModifierState('AltGraph')) mods |= MOD.altGr;
+    if (e.getModifierState && e.getModifierState('NumLock')) mods |= MOD.numLock;
+    if (e.getModifierState && e.getModifierState('CapsLock')) mods |= MOD.capsLock;
+    return mods;
+  }
+
+  // The character a key typed, if it typed exactly one.
+  function typedBy(e) {
+    const chars = Array.from(e.key || '');
+    return chars.length === 1 ? chars[0].codePointAt(0) : 0;
+  }
+
+  function onKeyDown(e) {
+    if (e.code === 'AltLeft') altHeld.left = true;
+    if (e.code === 'AltRight') altHeld.right = true;
+    if (keptByBrowser(e)) return;
+    e.preventDefault();
+    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    if (e.repeat) return;  // the program's keyboard repeats held keys itself
+    push({ kind: EVENT.keyDown, code: e.code, mods: modifiersOf(e), typed: typedBy(e) });
+  }
+
+  function onKeyUp(e) {
+    if (e.code === 'AltLeft') altHeld.left = false;
+    if (e.code === 'AltRight') altHeld.right = false;
+    if (keptByBrowser(e)) return;
+    e.preventDefault();  // Alt alone would open the browser's menu
+    push({ kind: EVENT.keyUp, code: e.code });
+  }
+
+  function releaseAll() {
+    altHeld.left = altHeld.right = false;
+    push({ kind: EVENT.focusLost });
+  }
+
+  // A key pressed and let go, for the touch controls.
+  function press(code, mods) {
+    push({ kind: EVENT.keyDown, code: code, mods: mods || 0, typed: 0 });
+    push({ kind: EVENT.keyUp, code: code });
+  }
+
+  // --- Touch: a vertical swipe scrolls like Up and Down, a tap is Enter ---
+
+  const touch = { y: 0, start: 0, travel: 0, carry: 0, active: false };
+
+  function onTouchStart(e) {
+    if (e.target.closest('button')) return;
+    touchbar.hidden = false;
+    if (e.touches.length !== 1) return;
+    e.preventDefault();
+    touch.active = true;
+    touch.y = e.touches[0].clientY;
+    touch.start = performance.now();
+    touch.travel = 0;
+    touch.carry = 0;
+  }
+
+  function onTouchMove(e) {
+    if (!touch.active || e.touches.length !== 1) return;
+    e.preventDefault();
+    const y = e.touches[0].clientY;
+    const step = view.getBoundingClientRect().height / 25;  // one text row
+    touch.travel += Math.abs(y - touch.y);
+    touch.carry += y - touch.y;
+    touch.y = y;
+    for (; touch.carry <= -step; touch.carry += step) press('ArrowDown');
+    for (; touch.carry >= step; touch.carry -= step) press('ArrowUp');
+  }
+
+  function onTouchEnd(e) {
+    if (!touch.active) return;
+    e.preventDefault();
+    touch.active = false;
+    if (touch.travel < 10 && performance.now() - touch.start < 500) press('Enter');
+  }
+
+  // --- Start ---
+
+  function fetchData() {
+    return Promise.all(DATA_FILES.map((name) =>
+      fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null)));
+  }
+
+  const dataReady = fetchData();
+  Module.noInitialRun = true;
+  Module.onRuntimeInitialized = function () {
+    dataReady.then((files) => {
+      FS.mkdir('/data');
+      // A file that could not be fetched stays missing: the program's own check says so.
+      files.forEach((bytes, i) => {
+        if (bytes) FS.writeFile('/data/' + DATA_FILES[i], new Uint8Array(bytes));
+      });
+      callMain([]);
+    });
+  };
+
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('keyup', onKeyUp);
+  window.addEventListener('blur', releaseAll);
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  stage.addEventListener('touchstart', onTouchStart, { passive: false });
+  stage.addEventListener('touchmove', onTouchMove, { passive: false });
+  stage.addEventListener('touchend', onTouchEnd, { passive: false });
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  for (const button of touchbar.querySelectorAll('button')) {
+    button.addEventListener('click', (e) => {
+      e.preventDefault();
+      press(button.dataset.code, Number(button.dataset.mods || 0));
+    });
+  }
+  again.addEventListener('click', () => {
+    again.hidden = true;
+    push({ kind: EVENT.readAgain });
+  });
+  layout();
+  return page;
+})();
