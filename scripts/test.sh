@@ -22,11 +22,13 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE slow
 
-echo "== fuzz targets, 20 s each"
+echo "== fuzz targets, 20 s each, from their seeds in fuzz/corpus/<target> where there are any"
 for fuzzer in build-sanitize/fuzz/*_fuzz; do
   [ -x "$fuzzer" ] || continue
   corpus=$(mktemp -d)
-  "$fuzzer" -max_total_time=20 -print_final_stats=0 "$corpus" >/dev/null 2>&1 || { echo "FAILED: $fuzzer"; exit 1; }
+  seeds=()
+  [ -d "fuzz/corpus/$(basename "$fuzzer")" ] && seeds=("fuzz/corpus/$(basename "$fuzzer")")
+  "$fuzzer" -max_total_time=20 -print_final_stats=0 "$corpus" "${seeds[@]}" >/dev/null 2>&1 || { echo "FAILED: $fuzzer"; exit 1; }
   echo "ok: $fuzzer"
   rm -rf "$corpus"
 done
