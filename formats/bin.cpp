@@ -45,7 +45,11 @@ std::vector<std::uint8_t> WriteBin(const Picture& picture) {
   Sauce sauce = picture.sauce.value_or(Sauce{});
   sauce.dataType = kSauceBinaryText;
   sauce.fileType = static_cast<std::uint8_t>(picture.width / 2);
-  sauce.tinfo1 = sauce.tinfo2 = sauce.tinfo3 = sauce.tinfo4 = 0;
+  // TInfo1 repeats the width for renderers that look there; no comment block, since some
+  // renderers show its bytes as cells.
+  sauce.tinfo1 = static_cast<std::uint16_t>(picture.width);
+  sauce.tinfo2 = sauce.tinfo3 = sauce.tinfo4 = 0;
+  sauce.comments.clear();
   sauce.flags = static_cast<std::uint8_t>((sauce.flags & ~kSauceIceColours) |
                                           (picture.iceColours ? kSauceIceColours : 0));
   AppendSauce(file, sauce);

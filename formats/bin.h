@@ -18,9 +18,10 @@ inline constexpr int kBinColumnsWithoutSauce = 160;
 // row is kept, padded with blanks; iCE colours come from the record's flag.
 ReadResult ReadBin(std::span<const std::uint8_t> file, int columns = 0);
 
-// The cells, then a SAUCE record: binary text, the picture's width (even, at most 510),
-// its iCE flag, and the title, author, group, date, comments, letter spacing and aspect
-// of `picture.sauce` if it has one.
+// The cells, then a SAUCE record: binary text, the picture's width (even, at most 510; also
+// in TInfo1), its iCE flag, and the title, author, group, date, letter spacing and aspect of
+// `picture.sauce` if it has one. Comments are left out: renderers show a comment block of a
+// .BIN as cells.
 std::vector<std::uint8_t> WriteBin(const Picture& picture);
 
 }  // namespace formats
