@@ -110,6 +110,11 @@ void VgaAdapter::WritePort(std::uint16_t port, std::uint8_t value) {
   }
 }
 
+void VgaAdapter::SetBlinkEnabled(bool enabled) {
+  attr_.blinkEnabled = enabled;
+  ++changes_;
+}
+
 void VgaAdapter::SetCursorShape(std::uint8_t startRegister, std::uint8_t endRegister) {
   crtc_.regs[0x0A] = startRegister;
   crtc_.regs[0x0B] = endRegister;

@@ -109,6 +109,8 @@ class VgaAdapter {
   void SetCursorShape(std::uint8_t startRegister, std::uint8_t endRegister);
   void SetCursorCell(int cell);
   void SetMode(std::uint8_t mode);  // any mode becomes 80x25 colour text (mode 3)
+  // Attribute bit 7: blink (the power-on meaning) or a bright background (iCE colours).
+  void SetBlinkEnabled(bool enabled);
   std::uint8_t Mode() const { return mode_; }
 
   // Direct views for front-ends, dumps and tests; they bypass the CPU window.

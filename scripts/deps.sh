@@ -8,8 +8,14 @@ packages=(
   tmux xvfb xauth xdotool x11-apps
 )
 
+# Needed by the tests only: a renderer of the art scene's formats that korvan's exports are
+# checked against.
+test_packages=(
+  ansilove
+)
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${packages[@]}" "${test_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

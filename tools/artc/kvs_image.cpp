@@ -97,6 +97,17 @@ int Digit(char32_t ch) {
   return -2;
 }
 
+// The H of "kvs 80xH", or 0 when it is not a plain positive number.
+int HeightOfHeader(const std::string& line) {
+  const std::string prefix = "kvs 80x";
+  if (line.rfind(prefix, 0) != 0) return 0;
+  const std::string digits = line.substr(prefix.size());
+  if (digits.empty() || digits.size() > 5 || digits[0] == '0' ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  return std::stoi(digits);
+}
+
 }  // namespace
 
 std::string KvsImage::Where(int row) const {
@@ -108,45 +119,55 @@ KvsImage ParseKvs(const std::string& path, const std::string& text, const KvsRul
   Lines lines = SplitLines(text);
   KvsImage image;
   image.path = path;
-  SkipComments(path, lines, true);
-  const std::string header = "kvs 80x" + std::to_string(rules.height);
+  for (; !lines.AtEnd(); ++lines.next) {
+    const std::string& l = lines.text[lines.next];
+    if (!l.empty() && l[0] == '#') {
+      image.comments.push_back(l.substr(1));
+    } else if (l.find_first_not_of(" \t") != std::string::npos) {
+      break;
+    }
+  }
+  const std::string header =
+      rules.height > 0 ? "kvs 80x" + std::to_string(rules.height) : std::string("kvs 80xH");
   if (lines.AtEnd() || lines.text[lines.next].rfind("kvs ", 0) != 0) {
     Fail(path, lines.Number(), "expected the header \"" + header + "\"");
   }
-  if (lines.text[lines.next] != header) {
+  image.height = rules.height > 0 ? rules.height : HeightOfHeader(lines.text[lines.next]);
+  if (lines.text[lines.next] != "kvs 80x" + std::to_string(image.height) ||
+      image.height > kKvsMaxHeight) {
     Fail(path, lines.Number(),
-         "header \"" + lines.text[lines.next] + "\", this file must be \"" + header + "\"");
+         "header \"" + lines.text[lines.next] + "\", this file must be \"" + header + "\"" +
+             (rules.height > 0 ? "" : " with H from 1 to " + std::to_string(kKvsMaxHeight)));
   }
   ++lines.next;
-  image.height = rules.height;
-  const std::size_t cellCount = static_cast<std::size_t>(kWidth * rules.height);
+  const std::size_t cellCount = static_cast<std::size_t>(kWidth * image.height);
   image.cells.assign(cellCount * 2, 0);
-  image.rowWidths.assign(static_cast<std::size_t>(rules.height), kWidth);
+  image.rowWidths.assign(static_cast<std::size_t>(image.height), kWidth);
 
   SkipComments(path, lines, true);
   ExpectLine(path, lines, "chars:");
   std::vector<std::u32string> chars, fg, bg;
   std::vector<int> fgLines, bgLines;
-  for (int r = 0; r < rules.height; ++r) {
+  for (int r = 0; r < image.height; ++r) {
     image.rowLines.push_back(lines.Number());
     chars.push_back(ReadLayerLine(path, lines, "chars"));
   }
   SkipComments(path, lines, true);
   ExpectLine(path, lines, "fg:");
-  for (int r = 0; r < rules.height; ++r) {
+  for (int r = 0; r < image.height; ++r) {
     fgLines.push_back(lines.Number());
     fg.push_back(ReadLayerLine(path, lines, "fg"));
   }
   SkipComments(path, lines, true);
   ExpectLine(path, lines, "bg:");
-  for (int r = 0; r < rules.height; ++r) {
+  for (int r = 0; r < image.height; ++r) {
     bgLines.push_back(lines.Number());
     bg.push_back(ReadLayerLine(path, lines, "bg"));
   }
   SkipComments(path, lines, true);
   if (!lines.AtEnd()) Fail(path, lines.Number(), "unexpected text after the bg layer");
 
-  for (int r = 0; r < rules.height; ++r) {
+  for (int r = 0; r < image.height; ++r) {
     const auto ur = static_cast<std::size_t>(r);
     bool unwritten = false;
     for (int c = 0; c < kWidth; ++c) {
@@ -156,7 +177,7 @@ KvsImage ParseKvs(const std::string& path, const std::string& text, const KvsRul
       const auto code = UnicodeToCp437(cp);
       if (!code)
         Fail(path, image.rowLines[ur], column + Hex(cp) + " is not a code page 437 character");
-      if (IsReserved(*code)) {
+      if (IsReserved(*code) && !rules.allowReserved) {
         Fail(path, image.rowLines[ur],
              column + "character code " + std::to_string(*code) +
                  " is reserved for glyphs the program programs itself");

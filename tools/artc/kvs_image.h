@@ -11,17 +11,21 @@ struct AssetError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+inline constexpr int kKvsMaxHeight = 10000;
+
 struct KvsRules {
-  int height = 25;              // required height in rows
+  int height = 25;              // required height in rows; 0 takes any from 1 to kKvsMaxHeight
   bool allowUnwritten = false;  // '.' cells at row ends (crunched screen sources)
+  bool allowReserved = false;   // the codes the program programs itself (198, 199, 211-218)
 };
 
 struct KvsImage {
   std::string path;
   int height = 0;
-  std::vector<std::uint8_t> cells;  // character and attribute per cell, row-major
-  std::vector<int> rowWidths;       // cells before the first unwritten one, per row
-  std::vector<int> rowLines;        // source line of each row in the chars layer
+  std::vector<std::uint8_t> cells;    // character and attribute per cell, row-major
+  std::vector<int> rowWidths;         // cells before the first unwritten one, per row
+  std::vector<int> rowLines;          // source line of each row in the chars layer
+  std::vector<std::string> comments;  // the comment lines before the header, without the '#'
 
   std::uint8_t Char(int column, int row) const { return cells[Index(column, row)]; }
   std::uint8_t Attr(int column, int row) const { return cells[Index(column, row) + 1]; }

@@ -1,10 +1,9 @@
-// korvan-artfile: builds the magazine's art file from its .kvs sources.
+// korvan-artfile: builds the magazine's art file from its .kvs sources, and moves sources and
+// fonts to and from the art scene's formats (.XB, .BIN, .ANS, PSF2, .F16).
 //
-//   korvan-artfile build OUT.DAT a.kvs b.kvs c.kvs d.kvs   write the four records
-//   korvan-artfile rows FILE.kvs                           print the piece's height
-//
-// Output depends on the sources only, so a rebuild is byte-identical.
+// The art file depends on the sources only, so a rebuild is byte-identical.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,14 +11,37 @@
 
 #include "tools/artfile/art_record.h"
 #include "tools/artfile/kvs_art.h"
+#include "tools/artfile/scene_commands.h"
 
 namespace {
 
 constexpr int kPieceCount = 4;
 
+constexpr const char* kUsage =
+    "usage: korvan-artfile COMMAND ...\n"
+    "\n"
+    "Commands:\n"
+    "  build OUT.DAT a.kvs b.kvs c.kvs d.kvs   write the art file's four records\n"
+    "  rows FILE.kvs                           print the piece's height\n"
+    "  export SOURCE.kvs OUT.xb|.bin|.ans      the source in an art-scene format, with a\n"
+    "                                          SAUCE record from its comments\n"
+    "      --font N|FILE     .xb: the font it carries: 1-5 the magazine's, or a .bdf, .psf\n"
+    "                        or .f16 file (default: the system font)\n"
+    "      --title T  --author A  --group G  --date CCYYMMDD   SAUCE fields\n"
+    "  import IN.ans|.bin|.xb OUT.kvs          an art-scene file as a source\n"
+    "      --columns N       width of a file whose SAUCE record gives none\n"
+    "      --blanks          cells the file never writes become blanks, not '.'\n"
+    "  preview SOURCE OUT.png                  all rows of a .kvs, .ans, .bin or .xb file\n"
+    "                                          through the magazine's renderer\n"
+    "      --font N|FILE     as for export (default: an .xb file's own, else the system font)\n"
+    "      --columns N       as for import\n"
+    "  font-export FONT.bdf OUT.psf|.f16       a font as PSF2 or raw 8x16\n"
+    "  font-import IN.psf|.f16 OUT.bdf         a PSF1, PSF2 or raw 8x16 font as BDF\n"
+    "      --name NAME       the BDF family name (default: Imported)\n"
+    "  --help                                  this text\n";
+
 int Usage() {
-  std::cerr << "usage: korvan-artfile build OUT.DAT a.kvs b.kvs c.kvs d.kvs\n"
-               "       korvan-artfile rows FILE.kvs\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -41,20 +63,73 @@ int Build(const std::string& outPath, const std::vector<std::string>& sources) {
   return 0;
 }
 
+// Splits the arguments into operands and options; false on an unknown or incomplete option.
+bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>& operands,
+                  SceneOptions& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.rfind("--", 0) != 0) {
+      operands.push_back(a);
+      continue;
+    }
+    if (a == "--blanks") {
+      options.blanks = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return false;
+    const std::string& value = args[++i];
+    if (a == "--font") {
+      options.font = value;
+    } else if (a == "--title") {
+      options.title = value;
+    } else if (a == "--author") {
+      options.author = value;
+    } else if (a == "--group") {
+      options.group = value;
+    } else if (a == "--date") {
+      options.date = value;
+    } else if (a == "--name") {
+      options.name = value;
+    } else if (a == "--columns") {
+      options.columns = std::atoi(value.c_str());
+      if (options.columns < 1 || options.columns > 1000) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  std::vector<std::string> operands;
+  SceneOptions options;
+  if (!ParseOptions(args, operands, options) || operands.empty()) return Usage();
+  const std::string& command = operands[0];
+  const std::size_t count = operands.size() - 1;
   try {
-    if (args.size() == 2 + kPieceCount && args[0] == "build")
-      return Build(args[1], {args.begin() + 2, args.end()});
-    if (args.size() == 2 && args[0] == "rows") {
-      std::cout << ReadArtKvs(args[1]).rows << '\n';
+    if (command == "build" && count == 1 + kPieceCount)
+      return Build(operands[1], {operands.begin() + 2, operands.end()});
+    if (command == "rows" && count == 1) {
+      std::cout << ReadArtKvs(operands[1]).rows << '\n';
       return 0;
     }
   } catch (const KvsError& error) {
     std::cerr << error.what() << '\n';
     return 1;
+  }
+  if (count == 2) {
+    if (command == "export") return ExportScene(operands[1], operands[2], options);
+    if (command == "import") return ImportScene(operands[1], operands[2], options);
+    if (command == "preview") return PreviewScene(operands[1], operands[2], options);
+    if (command == "font-export") return ExportFont(operands[1], operands[2]);
+    if (command == "font-import") return ImportFont(operands[1], operands[2], options);
   }
   return Usage();
 }

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/bin.h"
 #include "resources/crunch_codec.h"
 #include "tools/korvan-assets/preview.h"
 #include "tools/korvan-assets/resource_table.h"
+#include "tools/korvan-assets/scene_export.h"
 
 namespace {
 
@@ -20,16 +22,21 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  list                      each built-in resource's name and size in bytes\n"
-    "  export NAME FILE          write a resource's raw bytes to FILE\n"
+    "  export NAME FILE          write a resource's raw bytes to FILE, or by FILE's ending:\n"
+    "                            .xb, .bin or .ans a screen, banner or the font box as the\n"
+    "                            art scene's formats hold it (with a SAUCE record), .psf or\n"
+    "                            .f16 a font as PSF2 or raw 8x16\n"
+    "      --font N              .xb: carry font N (1-5) instead of the system font\n"
     "  preview NAME FILE.png     render a resource through the magazine's renderer:\n"
     "                            screens over a cleared screen, banners on rows 11-22 of\n"
     "                            the main menu, the font box over the main menu, the logo on\n"
     "                            the end screen, a font as a chart of its 256 codes\n"
     "      --font N              first load font N (1-5) over the system shapes\n"
     "  uncrunch IN OUT           decode any crunched stream onto 80x25 blanks in attribute\n"
-    "                            0x07 and write the 4000-byte screen\n"
-    "  crunch IN OUT             encode a 4000-byte screen as a crunched stream that writes\n"
-    "                            every cell exactly\n"
+    "                            0x07 and write the screen as a .BIN with a SAUCE record\n"
+    "  crunch IN OUT             encode an 80x25 .BIN screen (4000 bytes, and a SAUCE record\n"
+    "                            if it has one) as a crunched stream that writes every cell\n"
+    "                            exactly\n"
     "      --trim                leave row tails of blanks in attribute 0x07 unwritten\n"
     "                            (uncrunch gives the same screen back)\n"
     "  --help                    this text\n";
@@ -69,10 +76,13 @@ int List() {
   return 0;
 }
 
-int Export(const std::string& name, const std::string& path) {
+int Export(const std::string& name, const std::string& path, int font) {
   const ResourceEntry* e = Lookup(name);
   if (e == nullptr) return 1;
-  if (!WriteFile(path, e->bytes.data(), e->bytes.size())) return Fail(path + ": cannot write");
+  std::vector<std::uint8_t> bytes(e->bytes.begin(), e->bytes.end());
+  std::string error;
+  if (IsSceneFileName(path) && !SceneFileOf(*e, path, font, bytes, error)) return Fail(error);
+  if (!WriteFile(path, bytes.data(), bytes.size())) return Fail(path + ": cannot write");
   return 0;
 }
 
@@ -94,19 +104,26 @@ int Uncrunch(const std::string& in, const std::string& out) {
     screen[i + 1] = 0x07;
   }
   DecodeCrunchedImage(stream.data(), static_cast<std::uint16_t>(stream.size()), screen);
-  if (!WriteFile(out, screen.data(), screen.size())) return Fail(out + ": cannot write");
+  formats::Picture picture;
+  picture.Resize(kScreenRows, formats::Cell{});
+  for (std::size_t i = 0; i < picture.cells.size(); ++i)
+    picture.cells[i] = {screen[2 * i], screen[2 * i + 1]};
+  const std::vector<std::uint8_t> file = formats::WriteBin(picture);
+  if (!WriteFile(out, file.data(), file.size())) return Fail(out + ": cannot write");
   return 0;
 }
 
 int Crunch(const std::string& in, const std::string& out, bool trim) {
   std::vector<std::uint8_t> bytes;
   if (!ReadFile(in, bytes)) return Fail(in + ": cannot read");
-  if (bytes.size() != kScreenBytes) {
+  const formats::SauceSplit split = formats::SplitSauce(bytes);
+  if (split.data.size() != kScreenBytes) {
     return Fail(in + ": a screen is " + std::to_string(kScreenBytes) + " bytes, this file has " +
-                std::to_string(bytes.size()));
+                std::to_string(split.data.size()) +
+                (split.sauce ? " before its SAUCE record" : ""));
   }
   ScreenImage screen{};
-  std::copy(bytes.begin(), bytes.end(), screen.begin());
+  std::copy(split.data.begin(), split.data.end(), screen.begin());
   RowWidths all;
   all.fill(kScreenColumns);
   CrunchOptions options;
@@ -144,7 +161,7 @@ int main(int argc, char** argv) {
   const std::string& command = positional[0];
   const std::size_t operands = positional.size() - 1;
   if (command == "list" && operands == 0) return List();
-  if (command == "export" && operands == 2) return Export(positional[1], positional[2]);
+  if (command == "export" && operands == 2) return Export(positional[1], positional[2], font);
   if (command == "preview" && operands == 2) return Preview(positional[1], positional[2], font);
   if (command == "uncrunch" && operands == 2) return Uncrunch(positional[1], positional[2]);
   if (command == "crunch" && operands == 2) return Crunch(positional[1], positional[2], trim);

@@ -1,0 +1,69 @@
+// SAUCE: the 128-byte record the art scene appends to its files, after an end-of-file byte 26
+// and an optional block of 64-character comment lines ("COMNT").
+//
+//   [data] [26] ["COMNT" comments x 64 bytes] ["SAUCE" "00" title author group date ...]
+//
+// Text fields are code page 437, padded with blanks; numbers are little-endian.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace formats {
+
+inline constexpr std::size_t kSauceBytes = 128;
+inline constexpr std::size_t kCommentLineBytes = 64;
+
+// Data types and the file types korvan uses.
+inline constexpr std::uint8_t kSauceCharacter = 1;  // file type 1: ANSi
+inline constexpr std::uint8_t kSauceAnsiFile = 1;
+inline constexpr std::uint8_t kSauceBinaryText = 5;  // file type: width / 2
+inline constexpr std::uint8_t kSauceXBin = 6;
+
+// Flags of character and binary-text files.
+inline constexpr std::uint8_t kSauceIceColours = 0x01;  // bit 7 of an attribute: bright background
+inline constexpr std::uint8_t kSauceEightDots = 0x02;   // letter spacing: 8-pixel cells
+inline constexpr std::uint8_t kSauceNineDots = 0x04;    // letter spacing: 9-pixel cells
+inline constexpr std::uint8_t kSauceStretch = 0x08;  // aspect: meant for a 4:3 screen's tall pixels
+inline constexpr std::uint8_t kSauceSquare = 0x10;   // aspect: square pixels
+
+struct Sauce {
+  std::string title;           // at most 35 characters
+  std::string author;          // at most 20
+  std::string group;           // at most 20
+  std::string date;            // "CCYYMMDD", or empty
+  std::uint32_t fileSize = 0;  // bytes of data before the end-of-file byte
+  std::uint8_t dataType = 0;
+  std::uint8_t fileType = 0;
+  std::uint16_t tinfo1 = 0;  // character files: width in columns; XBin: width
+  std::uint16_t tinfo2 = 0;  // character files: number of lines; XBin: height
+  std::uint16_t tinfo3 = 0;
+  std::uint16_t tinfo4 = 0;
+  std::uint8_t flags = 0;
+  std::string fontName;               // TInfoS, e.g. "IBM VGA"; at most 22 characters
+  std::vector<std::string> comments;  // at most 255 lines of at most 64 characters
+
+  bool IceColours() const { return (flags & kSauceIceColours) != 0; }
+  bool NineDots() const { return (flags & 0x06) == kSauceNineDots; }
+};
+
+// A file cut into its data and its SAUCE record.
+struct SauceSplit {
+  std::span<const std::uint8_t> data;  // the bytes before the end-of-file byte, comments, record
+  std::optional<Sauce> sauce;
+  std::string damage;  // a record that contradicts itself (a comment count with no block)
+};
+
+// Finds the record at the end of `file`. Without one, `data` is the whole file. Trailing
+// blanks and NULs of text fields are dropped. The end-of-file byte before the comments or
+// record is dropped unless the record's file size counts it as data.
+SauceSplit SplitSauce(std::span<const std::uint8_t> file);
+
+// Appends the end-of-file byte, the comment block (when there are comments) and the record,
+// with the file size set to the bytes `file` held before the call. Longer fields are cut.
+void AppendSauce(std::vector<std::uint8_t>& file, const Sauce& sauce);
+
+}  // namespace formats

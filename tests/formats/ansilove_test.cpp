@@ -1,0 +1,193 @@
+// korvan's exports rendered by a renderer nobody here wrote: Debian's ansilove. Its pictures
+// of the .XB exports (which carry korvan's font and palette) must equal korvan's own previews
+// on the 8-pixel columns it draws; its pictures of the .ANS and .BIN exports (drawn in its
+// own built-in font; 9-pixel columns for the .ANS files, as their SAUCE records ask) may differ
+// only where that font differs from korvan's: redrawn by korvan's renderer in ansilove's glyphs,
+// they match to the pixel. The pixel counts per file are printed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "formats/bin.h"
+#include "platform/dac.h"
+#include "tests/formats/png_file.h"
+#include "tools/scene/kvs_picture.h"
+#include "tools/scene/magazine_look.h"
+#include "tools/scene/picture_preview.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kWork = fs::path(KORVAN_TEST_WORK_DIR) / "ansilove";
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Runs a shell command; true when it exits with 0.
+bool Shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool HaveAnsilove() { return Shell("command -v ansilove"); }
+
+std::vector<fs::path> ShippedSources() {
+  std::vector<fs::path> sources;
+  for (const auto& entry : fs::recursive_directory_iterator(KORVAN_ASSETS_DIR))
+    if (entry.path().extension() == ".kvs") sources.push_back(entry.path());
+  std::sort(sources.begin(), sources.end());
+  return sources;
+}
+
+PngPixels Load(const fs::path& path) {
+  PngPixels png;
+  EXPECT_TRUE(ReadPng(path.string(), png)) << path;
+  return png;
+}
+
+PngPixels Pixels(const PreviewImage& image) { return {image.width, image.height, image.pixels}; }
+
+// Pixels that differ between korvan's 9-pixel-column picture and `other`, whose columns are
+// `cellWidth` (8: korvan's ninth column of each cell is left out) pixels wide. Rows one has
+// and the other lacks must be black (ansilove stops at the last row a file writes).
+long Differences(const PngPixels& korvan, const PngPixels& other, int cellWidth) {
+  EXPECT_EQ(korvan.width / 9 * cellWidth, other.width);
+  if (korvan.width / 9 * cellWidth != other.width) return -1;
+  long differ = 0;
+  const int rows = std::max(korvan.height, other.height);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < other.width; ++x) {
+      const int kx = x / cellWidth * 9 + x % cellWidth;
+      const std::uint32_t k = y < korvan.height ? korvan.At(kx, y) : 0;
+      const std::uint32_t o = y < other.height ? other.At(x, y) : 0;
+      differ += k != o;
+    }
+  }
+  return differ;
+}
+
+std::set<std::uint32_t> StandardColours() {
+  std::set<std::uint32_t> colours;
+  for (const auto& e : StandardPalette())
+    colours.insert(std::uint32_t{pc::DacTo8Bit(e[0])} << 16 |
+                   std::uint32_t{pc::DacTo8Bit(e[1])} << 8 | pc::DacTo8Bit(e[2]));
+  return colours;
+}
+
+long ColoursOutsidePalette(const PngPixels& png) {
+  static const std::set<std::uint32_t> standard = StandardColours();
+  return std::count_if(png.pixels.begin(), png.pixels.end(),
+                       [](std::uint32_t p) { return standard.count(p) == 0; });
+}
+
+// ansilove's built-in glyphs, read back from its picture of a .BIN chart of all 256 codes
+// in white on black.
+formats::Font AnsiloveFont() {
+  formats::Picture chart;
+  chart.Resize(4, formats::Cell{0x20, 0x00});
+  for (int code = 0; code < 256; ++code)
+    chart.cells[static_cast<std::size_t>(code)] = {static_cast<std::uint8_t>(code), 0x0F};
+  const std::vector<std::uint8_t> bytes = formats::WriteBin(chart);
+  std::ofstream(kWork / "chart.bin", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  EXPECT_TRUE(Shell("ansilove -q -S " + Quoted(kWork / "chart.bin") + " -o " +
+                    Quoted(kWork / "chart.png")));
+  const PngPixels png = Load(kWork / "chart.png");
+  formats::Font font;
+  font.glyphs.assign(4096, 0);
+  if (png.width != 640 || png.height != 64) {
+    ADD_FAILURE() << "ansilove drew the chart " << png.width << "x" << png.height;
+    return font;
+  }
+  for (int code = 0; code < 256; ++code)
+    for (int line = 0; line < 16; ++line)
+      for (int x = 0; x < 8; ++x)
+        if (png.At(code % 80 * 8 + x, code / 80 * 16 + line) != 0)
+          font.glyphs[static_cast<std::size_t>(code * 16 + line)] |=
+              static_cast<std::uint8_t>(0x80 >> x);
+  return font;
+}
+
+class AnsiloveTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveAnsilove())
+      FAIL() << "ansilove is not installed: apt-get install ansilove (scripts/test.sh does)";
+    fs::create_directories(kWork);
+  }
+  const std::string artfile_ = Quoted(KORVAN_ARTFILE_TOOL);
+  const std::string assets_ = Quoted(KORVAN_ASSETS_TOOL);
+};
+
+TEST_F(AnsiloveTest, XBinExportsOfEverySourceMatchThePreviewPixelForPixel) {
+  const std::vector<fs::path> sources = ShippedSources();
+  ASSERT_EQ(sources.size(), 16u);
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const std::string name = sources[i].stem().string();
+    const std::string font = std::to_string(i % 5 + 1);  // every font travels in some file
+    const fs::path xb = kWork / (name + ".xb");
+    ASSERT_TRUE(
+        Shell(artfile_ + " export " + Quoted(sources[i]) + " " + Quoted(xb) + " --font " + font));
+    ASSERT_TRUE(Shell(artfile_ + " preview " + Quoted(sources[i]) + " " +
+                      Quoted(kWork / (name + ".png")) + " --font " + font));
+    ASSERT_TRUE(Shell("ansilove -q " + Quoted(xb) + " -o " + Quoted(kWork / (name + ".xb.png"))));
+    const long differ =
+        Differences(Load(kWork / (name + ".png")), Load(kWork / (name + ".xb.png")), 8);
+    std::cout << "ansilove " << name << ".xb (font " << font << "): " << differ
+              << " pixels differ\n";
+    EXPECT_EQ(differ, 0) << name;
+  }
+}
+
+TEST_F(AnsiloveTest, XBinExportsOfTheBuiltInScreensMatchTheirPreviews) {
+  for (const char* name : {"IntroScreen1", "IntroScreen2", "MainMenuScreen", "ReaderFrameScreen",
+                           "EndScreen", "HelpScreen"}) {
+    const fs::path xb = kWork / (std::string(name) + ".xb");
+    const fs::path preview = kWork / (std::string(name) + ".png");
+    ASSERT_TRUE(Shell(assets_ + " export " + name + " " + Quoted(xb) + " --font 2"));
+    ASSERT_TRUE(Shell(assets_ + " preview " + name + " " + Quoted(preview) + " --font 2"));
+    ASSERT_TRUE(Shell("ansilove -q " + Quoted(xb) + " -o " +
+                      Quoted(kWork / (std::string(name) + ".xb.png"))));
+    EXPECT_EQ(Differences(Load(preview), Load(kWork / (std::string(name) + ".xb.png")), 8), 0)
+        << name;
+  }
+}
+
+TEST_F(AnsiloveTest, AnsiAndBinExportsDifferOnlyWhereItsFontDiffers) {
+  const formats::Font theirs = AnsiloveFont();
+  for (const fs::path& source : ShippedSources()) {
+    const std::string name = source.stem().string();
+    const formats::Picture picture =
+        PictureOfKvs(ReadKvs(source.string(), {.height = 0, .allowUnwritten = true}));
+    const PngPixels ours = Pixels(RenderPicture(picture, SystemFont()));
+    const PngPixels inTheirFont = Pixels(RenderPicture(picture, theirs));
+    // ansilove takes an .ANS's 9-pixel letter spacing from the record, and draws a .BIN in
+    // 8-pixel columns whatever the record says.
+    for (const auto& [format, cellWidth] : {std::pair{"ans", 9}, std::pair{"bin", 8}}) {
+      const fs::path file = kWork / (name + "." + format);
+      const fs::path png = kWork / (name + "." + format + ".png");
+      ASSERT_TRUE(Shell(artfile_ + " export " + Quoted(source) + " " + Quoted(file)));
+      // -S: the width and the 9-pixel letter spacing come from the SAUCE record.
+      ASSERT_TRUE(Shell("ansilove -q -S " + Quoted(file) + " -o " + Quoted(png)));
+      const PngPixels rendered = Load(png);
+      const long byFont = Differences(ours, rendered, cellWidth);
+      const long otherwise = Differences(inTheirFont, rendered, cellWidth);
+      const long offPalette = ColoursOutsidePalette(rendered);
+      std::cout << "ansilove " << name << "." << format << ": " << byFont
+                << " pixels differ from korvan's preview, " << otherwise
+                << " once drawn in ansilove's font; " << offPalette
+                << " pixels outside the 16 standard colours\n";
+      EXPECT_EQ(otherwise, 0) << name << "." << format;
+      EXPECT_EQ(offPalette, 0) << name << "." << format;
+    }
+  }
+}
+
+}  // namespace

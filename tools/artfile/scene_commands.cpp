@@ -1,0 +1,178 @@
+#include "tools/artfile/scene_commands.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+
+#include "formats/ansi.h"
+#include "formats/psf.h"
+#include "formats/raw_font.h"
+#include "formats/scene_file.h"
+#include "tools/scene/kvs_picture.h"
+#include "tools/scene/magazine_look.h"
+#include "tools/scene/picture_preview.h"
+
+namespace {
+
+// A problem to report as "korvan-artfile: message" with exit status 1.
+struct CommandError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  if (text.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const char c = text[text.size() - suffix.size() + i];
+    if (std::tolower(static_cast<unsigned char>(c)) != suffix[i]) return false;
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw CommandError(path + ": cannot open the file");
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+  if (in.bad()) throw CommandError(path + ": read error");
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw CommandError(path + ": cannot write the file");
+}
+
+formats::SceneFormat SceneFormatOf(const std::string& path) {
+  const auto format = formats::SceneFormatOfName(path);
+  if (!format) throw CommandError(path + ": the name must end in .ans, .bin or .xb");
+  return *format;
+}
+
+// A 16-line font of 256 glyphs from a .bdf, .psf or .f16 file.
+formats::Font ReadFontFile(const std::string& path) {
+  if (EndsWith(path, ".bdf")) return FontOfBdf(bdf::Read(path));
+  const std::vector<std::uint8_t> bytes = ReadBytes(path);
+  formats::FontReadResult read =
+      EndsWith(path, ".f16") ? formats::ReadRawFont(bytes) : formats::ReadPsf(bytes);
+  if (EndsWith(path, ".psf") || EndsWith(path, ".f16")) {
+    if (!read.damage.empty()) std::cerr << path << ": " << read.damage << "\n";
+    if (read.font.height != 16 || read.font.Count() < 256)
+      throw CommandError(path + ": the font must be 8x16 with 256 glyphs");
+    return read.font;
+  }
+  throw CommandError(path + ": a font file ends in .bdf, .psf or .f16");
+}
+
+formats::Font ChosenFont(const std::string& font) {
+  if (font.empty()) return SystemFont();
+  if (font.size() == 1 && font[0] >= '1' && font[0] <= '5') return MagazineFont(font[0] - '0');
+  return ReadFontFile(font);
+}
+
+KvsImage ReadSource(const std::string& path) {
+  return ReadKvs(path, {.height = 0, .allowUnwritten = true, .allowReserved = true});
+}
+
+// A scene file, with its damage reported; the picture is what could be read.
+formats::Picture ReadPicture(const std::string& path, int columns) {
+  formats::ReadResult read = formats::ReadScene(SceneFormatOf(path), ReadBytes(path), columns);
+  if (!read.damage.empty()) std::cerr << path << ": " << read.damage << "\n";
+  return std::move(read.picture);
+}
+
+template <typename Command>
+int Run(Command command) {
+  try {
+    command();
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << "korvan-artfile: " << error.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace
+
+int ExportScene(const std::string& source, const std::string& out, const SceneOptions& options) {
+  return Run([&] {
+    const formats::SceneFormat format = SceneFormatOf(out);
+    formats::Picture picture = PictureOfKvs(ReadSource(source));
+    formats::Sauce& sauce = *picture.sauce;
+    if (!options.title.empty()) sauce.title = Cp437OfUtf8(options.title);
+    if (!options.author.empty()) sauce.author = Cp437OfUtf8(options.author);
+    if (!options.group.empty()) sauce.group = Cp437OfUtf8(options.group);
+    if (!options.date.empty()) sauce.date = options.date;
+    if (format == formats::SceneFormat::XBin) {
+      picture.font = ChosenFont(options.font);
+      picture.palette = StandardPalette();
+    }
+    if (format == formats::SceneFormat::Ansi) {
+      int controls = 0;
+      for (const formats::Cell& cell : picture.cells)
+        controls += formats::IsAnsiControlCode(cell.code) && cell != formats::kUnwrittenCell;
+      if (controls > 0)
+        std::cerr << source << ": " << controls
+                  << " cells hold codes 9, 10, 13, 26 or 27, which ANSI cannot show; written as "
+                     "blanks\n";
+    }
+    WriteBytes(out, formats::WriteScene(format, picture));
+  });
+}
+
+int ImportScene(const std::string& in, const std::string& out, const SceneOptions& options) {
+  return Run([&] {
+    formats::Picture picture = ReadPicture(in, options.columns);
+    if (options.blanks)
+      for (formats::Cell& cell : picture.cells)
+        if (cell == formats::kUnwrittenCell) cell = {0x20, 0x07};
+    const std::string text = KvsOfPicture(picture);
+    WriteBytes(out, {text.begin(), text.end()});
+  });
+}
+
+int PreviewScene(const std::string& source, const std::string& out, const SceneOptions& options) {
+  return Run([&] {
+    formats::Picture picture;
+    if (EndsWith(source, ".kvs")) {
+      picture = PictureOfKvs(ReadSource(source));
+    } else {
+      picture = ReadPicture(source, options.columns);
+    }
+    formats::Font font = ChosenFont(options.font);
+    if (options.font.empty() && picture.font) {
+      if (picture.font->height == 16 && picture.font->Count() >= 256) {
+        font = *picture.font;
+      } else {
+        std::cerr << source << ": its font is not 8x16; shown in the system font\n";
+      }
+    }
+    if (picture.height == 0) throw CommandError(source + ": nothing to show");
+    if (!WritePicturePng(out, picture, font)) throw CommandError(out + ": cannot write the PNG");
+  });
+}
+
+int ExportFont(const std::string& source, const std::string& out) {
+  return Run([&] {
+    const formats::Font font = FontOfBdf(bdf::Read(source));
+    if (EndsWith(out, ".psf")) {
+      WriteBytes(out, formats::WritePsf2(font));
+    } else if (EndsWith(out, ".f16")) {
+      WriteBytes(out, formats::WriteRawFont(font));
+    } else {
+      throw CommandError(out + ": the name must end in .psf or .f16");
+    }
+  });
+}
+
+int ImportFont(const std::string& in, const std::string& out, const SceneOptions& options) {
+  return Run([&] {
+    if (!EndsWith(in, ".psf") && !EndsWith(in, ".f16"))
+      throw CommandError(in + ": the name must end in .psf or .f16");
+    bdf::Write(out, BdfOfFont(ReadFontFile(in), options.name.empty() ? "Imported" : options.name),
+               "");
+  });
+}

@@ -1,0 +1,56 @@
+#include "tools/scene/magazine_look.h"
+
+#include <algorithm>
+
+#include "platform/rom_font.h"
+#include "platform/vga.h"
+#include "resources/resources.h"
+
+formats::Font SystemFont() {
+  formats::Font font;
+  font.glyphs.assign(RomFont.begin(), RomFont.end());
+  return font;
+}
+
+formats::Font MagazineFont(int number) {
+  formats::Font font = SystemFont();
+  if (number < 1 || number > 5) return font;
+  const FontTable& table = FontTables[static_cast<std::size_t>(number - 1)];
+  for (int code = 33; code < 256; ++code) {
+    if (code == 198 || code == 199) continue;
+    std::copy_n(table.begin() + (code - 33) * 16, 16, font.glyphs.begin() + code * 16);
+  }
+  return font;
+}
+
+formats::Palette StandardPalette() {
+  const pc::VgaAdapter vga;
+  formats::Palette palette{};
+  for (int colour = 0; colour < 16; ++colour)
+    palette[static_cast<std::size_t>(colour)] =
+        vga.dac().entries[vga.attributes().DacIndex(colour)];
+  return palette;
+}
+
+formats::Sauce MagazineSauce() {
+  formats::Sauce sauce;
+  sauce.flags = formats::kSauceNineDots;
+  sauce.fontName = "IBM VGA";
+  return sauce;
+}
+
+formats::Font FontOfBdf(const bdf::Font& source) {
+  formats::Font font;
+  for (const bdf::Glyph& glyph : source.glyphs)
+    font.glyphs.insert(font.glyphs.end(), glyph.begin(), glyph.end());
+  return font;
+}
+
+bdf::Font BdfOfFont(const formats::Font& font, const std::string& name) {
+  bdf::Font out;
+  out.name = name;
+  for (std::size_t code = 0; code < out.glyphs.size(); ++code)
+    std::copy_n(font.glyphs.begin() + static_cast<std::ptrdiff_t>(code * 16), 16,
+                out.glyphs[code].begin());
+  return out;
+}
