@@ -6,19 +6,13 @@
 
 #include "platform/vga.h"
 #include "render/frame_renderer.h"
+#include "tests/render/busy_screen.h"
 
 namespace {
 
 pc::VgaAdapter BusyScreen() {
   pc::VgaAdapter vga;
-  for (int cell = 0; cell < 2000; ++cell)
-    vga.SetCell(cell, static_cast<std::uint8_t>(cell * 7), static_cast<std::uint8_t>(cell * 13));
-  std::uint8_t glyph[16];
-  for (int code = 0; code < 256; ++code) {
-    for (int line = 0; line < 16; ++line)
-      glyph[line] = static_cast<std::uint8_t>(code * 31 + line * 17);
-    vga.SetGlyphRows(code, glyph);
-  }
+  render_fixture::FillBusyScreen(vga);
   return vga;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/vga.h"
 #include "render/frame_renderer.h"
+#include "tests/render/busy_screen.h"
 
 namespace {
 
@@ -98,17 +99,9 @@ TEST_F(RenderTest, CursorCoversItsScanLinesAndBlinks) {
   EXPECT_EQ(CellPicture(Render(VideoTiming::FrameStart(9)), 5, kLightGrey, 0)[5], ".........");
 }
 
-// Every path of the renderer at once: all codes (line graphics among them) in all attributes
-// (blinking ones among them), glyphs of varied ink, and a tall cursor.
+// The busy screen with a tall cursor.
 void FillVariedScreen(VgaAdapter& vga) {
-  for (int cell = 0; cell < 2000; ++cell)
-    vga.SetCell(cell, static_cast<std::uint8_t>(cell * 7), static_cast<std::uint8_t>(cell * 13));
-  std::uint8_t glyph[16];
-  for (int code = 0; code < 256; ++code) {
-    for (int line = 0; line < 16; ++line)
-      glyph[line] = static_cast<std::uint8_t>(code * 31 + line * 17);
-    vga.SetGlyphRows(code, glyph);
-  }
+  render_fixture::FillBusyScreen(vga);
   vga.SetCursorCell(1250);  // attribute 0x7A
   vga.SetCursorShape(0x02, 0x0C);
 }
