@@ -95,7 +95,7 @@ RowSpan IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microsecond
   std::uint16_t mask = 0;
   if (!valid_ || !(layout == layout_)) {
     DrawIndices(vga, microseconds);
-    if (!textBlinks_) layout.charBlinkOn = pc::VideoTiming::CharBlinkOn(frame);
+    layout.charBlinkOn = pc::VideoTiming::CharBlinkOn(frame);  // the phase just drawn
     layout_ = std::move(layout);
     mask = 0xFFFF;
   }
