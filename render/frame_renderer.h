@@ -1,6 +1,6 @@
-// Turns the adapter's state into the 720x400 picture the monitor shows: 9x16 cells, the
-// ninth column repeating the eighth for codes 192-223, colours through the attribute
-// mapping and the DAC, blinking text and the blinking cursor by frame count.
+// Turns the adapter's state into the 720x400 picture the monitor shows, in two passes: the
+// colour numbers of every pixel (colour_numbers.h), then their colours through the attribute
+// mapping and the DAC (text_colours.h).
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "platform/vga.h"
+#include "render/colour_numbers.h"
+#include "render/text_colours.h"
 
 namespace render {
-
-constexpr int kFrameWidth = 720;
-constexpr int kFrameHeight = 400;
 
 // Pixels are 0x00RRGGBB, row-major, kFrameWidth x kFrameHeight.
 void RenderFrame(const pc::VgaAdapter& vga, std::int64_t microseconds, std::uint32_t* pixels);

@@ -1,23 +1,18 @@
-// The renderer's cost: a full 720x400 frame, and a frame whose picture has not changed.
+// The renderer's cost: a full 720x400 frame, each of its two passes alone, and a frame whose
+// picture has not changed.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "platform/vga.h"
 #include "render/frame_renderer.h"
+#include "tests/render/busy_screen.h"
 
 namespace {
 
 pc::VgaAdapter BusyScreen() {
   pc::VgaAdapter vga;
-  for (int cell = 0; cell < 2000; ++cell)
-    vga.SetCell(cell, static_cast<std::uint8_t>(cell * 7), static_cast<std::uint8_t>(cell * 13));
-  std::uint8_t glyph[16];
-  for (int code = 0; code < 256; ++code) {
-    for (int line = 0; line < 16; ++line)
-      glyph[line] = static_cast<std::uint8_t>(code * 31 + line * 17);
-    vga.SetGlyphRows(code, glyph);
-  }
+  render_fixture::FillBusyScreen(vga);
   return vga;
 }
 
@@ -32,6 +27,30 @@ void BM_FullFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ColourNumbers(benchmark::State& state) {
+  const pc::VgaAdapter vga = BusyScreen();
+  std::vector<std::uint8_t> numbers(render::kFramePixels);
+  std::int64_t t = 0;
+  for (auto _ : state) {
+    render::DrawColourNumbers(vga, t += 14268, numbers.data());
+    benchmark::DoNotOptimize(numbers.data());
+  }
+}
+BENCHMARK(BM_ColourNumbers)->Unit(benchmark::kMicrosecond);
+
+void BM_ColourPixels(benchmark::State& state) {
+  const pc::VgaAdapter vga = BusyScreen();
+  std::vector<std::uint8_t> numbers(render::kFramePixels);
+  render::DrawColourNumbers(vga, 0, numbers.data());
+  const render::TextColours colours = render::CurrentTextColours(vga);
+  std::vector<std::uint32_t> pixels(render::kFramePixels);
+  for (auto _ : state) {
+    render::ColourPixels(colours, numbers.data(), numbers.size(), pixels.data());
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_ColourPixels)->Unit(benchmark::kMicrosecond);
 
 void BM_UnchangedFrame(benchmark::State& state) {
   const pc::VgaAdapter vga = BusyScreen();

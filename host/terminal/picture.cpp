@@ -5,16 +5,11 @@
 #include "host/terminal/block_glyphs.h"
 #include "platform/cp437.h"
 #include "platform/rom_font.h"
+#include "render/text_colours.h"
 
 namespace terminal {
 
 namespace {
-
-std::uint32_t DacColour(const pc::VgaAdapter& vga, int colour) {
-  const pc::Dac::Entry& e = vga.dac().entries[vga.attributes().DacIndex(colour)];
-  return (std::uint32_t{pc::DacTo8Bit(e[0])} << 16) | (std::uint32_t{pc::DacTo8Bit(e[1])} << 8) |
-         pc::DacTo8Bit(e[2]);
-}
 
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\u00A0'; }
 
@@ -40,8 +35,7 @@ void GlyphChooser::Update(const pc::VgaAdapter& vga) {
 
 void BuildPicture(const pc::VgaAdapter& vga, const GlyphChooser& glyphs, std::int64_t frame,
                   Picture& picture) {
-  std::array<std::uint32_t, 16> colours{};
-  for (int c = 0; c < 16; ++c) colours[static_cast<std::size_t>(c)] = DacColour(vga, c);
+  const render::TextColours colours = render::CurrentTextColours(vga);
   const bool blinkEnabled = vga.attributes().blinkEnabled;
   const bool blinkOn = pc::VideoTiming::CharBlinkOn(frame);
   picture.anyBlinking = false;

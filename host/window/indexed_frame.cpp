@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/frame_renderer.h"
+#include "render/colour_numbers.h"
+#include "render/text_colours.h"
 
 namespace window {
 
@@ -13,21 +14,9 @@ constexpr int kW = render::kFrameWidth;
 constexpr int kH = render::kFrameHeight;
 constexpr int kCells = 2000;
 
-// Colour number n is marked in the copy's DAC as red level n; its 8-bit red value tells
-// the number back.
-struct RedToColour {
-  std::array<std::uint8_t, 256> colour{};
-  RedToColour() {
-    for (int n = 0; n < 16; ++n)
-      colour[pc::DacTo8Bit(static_cast<std::uint8_t>(n))] = static_cast<std::uint8_t>(n);
-  }
-};
-const RedToColour kRedToColour;
-
 }  // namespace
 
-IndexedFrame::IndexedFrame()
-    : indices_(kW * kH, 0), rowColours_(kH, 0), pixels_(kW * kH, 0), scratch_(kW * kH, 0) {}
+IndexedFrame::IndexedFrame() : indices_(kW * kH, 0), rowColours_(kH, 0), pixels_(kW * kH, 0) {}
 
 IndexedFrame::Layout IndexedFrame::LayoutOf(const pc::VgaAdapter& vga, std::int64_t frame) const {
   Layout l;
@@ -53,18 +42,11 @@ IndexedFrame::Layout IndexedFrame::LayoutOf(const pc::VgaAdapter& vga, std::int6
 }
 
 void IndexedFrame::DrawIndices(const pc::VgaAdapter& vga, std::int64_t microseconds) {
-  marked_ = vga;
-  for (int n = 0; n < 16; ++n)
-    marked_.dac().entries[vga.attributes().DacIndex(n)] = {static_cast<std::uint8_t>(n), 0, 0};
-  render::RenderFrame(marked_, microseconds, scratch_.data());
+  render::DrawColourNumbers(vga, microseconds, indices_.data());
   for (int y = 0; y < kH; ++y) {
     std::uint16_t seen = 0;
-    const std::size_t row = static_cast<std::size_t>(y) * kW;
-    for (int x = 0; x < kW; ++x) {
-      const std::uint8_t n = kRedToColour.colour[(scratch_[row + x] >> 16) & 0xFF];
-      indices_[row + x] = n;
-      seen = static_cast<std::uint16_t>(seen | 1u << n);
-    }
+    const std::uint8_t* row = &indices_[static_cast<std::size_t>(y) * kW];
+    for (int x = 0; x < kW; ++x) seen = static_cast<std::uint16_t>(seen | 1u << row[x]);
     rowColours_[static_cast<std::size_t>(y)] = seen;
   }
   const pc::CrtController& crtc = vga.crtc();
@@ -113,19 +95,15 @@ RowSpan IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microsecond
   std::uint16_t mask = 0;
   if (!valid_ || !(layout == layout_)) {
     DrawIndices(vga, microseconds);
-    if (!textBlinks_) layout.charBlinkOn = pc::VideoTiming::CharBlinkOn(frame);
+    layout.charBlinkOn = pc::VideoTiming::CharBlinkOn(frame);  // the phase just drawn
     layout_ = std::move(layout);
     mask = 0xFFFF;
   }
-  const pc::AttributeController& attr = vga.attributes();
-  for (int n = 0; n < 16; ++n) {
-    const auto& e = vga.dac().entries[attr.DacIndex(n)];
-    const std::uint32_t c = std::uint32_t{pc::DacTo8Bit(e[0])} << 16 |
-                            std::uint32_t{pc::DacTo8Bit(e[1])} << 8 | pc::DacTo8Bit(e[2]);
-    if (!valid_ || c != colours_[static_cast<std::size_t>(n)])
+  const render::TextColours colours = render::CurrentTextColours(vga);
+  for (int n = 0; n < 16; ++n)
+    if (!valid_ || colours[static_cast<std::size_t>(n)] != colours_[static_cast<std::size_t>(n)])
       mask = static_cast<std::uint16_t>(mask | 1u << n);
-    colours_[static_cast<std::size_t>(n)] = c;
-  }
+  colours_ = colours;
   const bool first = !valid_;
   valid_ = true;
   if (mask == 0) return {};

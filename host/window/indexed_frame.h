@@ -1,4 +1,4 @@
-// The picture as colour numbers (0-15) per pixel, drawn by the frame renderer, and as
+// The picture as colour numbers (0-15) per pixel, the renderer's first pass, and as
 // 0x00RRGGBB pixels coloured through the DAC. A palette change (a fade, a pulse) only
 // recolours the rows that show an affected colour, without drawing the text again; every
 // update reports which rows of pixels changed, so the window repaints just those.
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vga.h"
+#include "render/text_colours.h"
 
 namespace window {
 
@@ -50,10 +51,8 @@ class IndexedFrame {
   Layout layout_;
   std::vector<std::uint8_t> indices_;
   std::vector<std::uint16_t> rowColours_;  // per pixel row: a bit for each colour it shows
-  std::array<std::uint32_t, 16> colours_{};
+  render::TextColours colours_{};
   std::vector<std::uint32_t> pixels_;
-  std::vector<std::uint32_t> scratch_;
-  pc::VgaAdapter marked_;  // a copy of the adapter whose DAC encodes colour numbers
   bool cursorBlinks_ = false;
   bool textBlinks_ = false;
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/vga.h"
 #include "render/frame_renderer.h"
+#include "tests/render/busy_screen.h"
 
 namespace {
 
@@ -95,6 +97,73 @@ TEST_F(RenderTest, CursorCoversItsScanLinesAndBlinks) {
   EXPECT_EQ(on[6], "#########");
   EXPECT_EQ(on[7], ".........");
   EXPECT_EQ(CellPicture(Render(VideoTiming::FrameStart(9)), 5, kLightGrey, 0)[5], ".........");
+}
+
+// The busy screen with a tall cursor.
+void FillVariedScreen(VgaAdapter& vga) {
+  render_fixture::FillBusyScreen(vga);
+  vga.SetCursorCell(1250);  // attribute 0x7A
+  vga.SetCursorShape(0x02, 0x0C);
+}
+
+std::uint64_t Digest(const std::vector<std::uint32_t>& pixels) {
+  std::uint64_t h = 14695981039346656037u;  // FNV-1a
+  for (std::uint32_t p : pixels)
+    for (int shift = 0; shift < 32; shift += 8) h = (h ^ ((p >> shift) & 0xFF)) * 1099511628211u;
+  return h;
+}
+
+// Digests of pictures taken with the earlier one-pass renderer: the two passes draw them byte
+// for byte.
+TEST_F(RenderTest, TwoPassesGiveTheOnePassPictures) {
+  FillVariedScreen(vga_);
+  struct Case {
+    const char* what;
+    int frame;
+    std::uint64_t digest;
+  };
+  const Case before[] = {
+      {"text and cursor shown", 1, 1533046713396850854u},
+      {"text shown, cursor off phase", 9, 9179504620495184645u},
+      {"text hidden, cursor shown", 17, 7900893945868236239u},
+      {"text hidden, cursor off phase", 25, 14399547786734406656u},
+  };
+  for (const Case& c : before) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Digest(Render(VideoTiming::FrameStart(c.frame))), c.digest);
+  }
+  vga_.dac().entries[1] = {63, 0, 31};     // colour 1
+  vga_.dac().entries[20] = {5, 40, 9};     // colour 6
+  vga_.dac().entries[63] = {0, 0, 0};      // colour 15
+  vga_.dac().entries[100] = {63, 63, 63};  // no colour's entry
+  SCOPED_TRACE("a changed DAC");
+  EXPECT_EQ(Digest(Render(VideoTiming::FrameStart(1))), 18411703890205312128u);
+}
+
+// A block of cells is drawn in place, as the whole screen draws it, and nothing around it.
+TEST_F(RenderTest, ABlockOfCellsDrawsOnlyItsCells) {
+  FillVariedScreen(vga_);
+  const std::int64_t time = VideoTiming::FrameStart(17);
+  std::vector<std::uint8_t> whole(render::kFramePixels);
+  render::DrawColourNumbers(vga_, time, whole.data());
+  const render::CellRect blocks[] = {{10, 3, 14, 5}, {34, 15, 35, 16}, {77, 22, 95, 40}};
+  for (const render::CellRect& block : blocks) {
+    SCOPED_TRACE(std::to_string(block.left) + "," + std::to_string(block.top));
+    std::vector<std::uint8_t> part(render::kFramePixels, 0xEE);
+    render::DrawColourNumbers(vga_, time, part.data(), block);
+    int drawn = 0, wrong = 0;
+    for (int y = 0; y < render::kFrameHeight; ++y)
+      for (int x = 0; x < render::kFrameWidth; ++x) {
+        const int column = x / 9, row = y / 16;
+        const bool inside =
+            column >= block.left && column < block.right && row >= block.top && row < block.bottom;
+        const std::size_t at = static_cast<std::size_t>(y * render::kFrameWidth + x);
+        drawn += inside;
+        wrong += part[at] != (inside ? whole[at] : 0xEE);
+      }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST_F(RenderTest, UnchangedFramesAreSkipped) {

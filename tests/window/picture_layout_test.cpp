@@ -12,6 +12,7 @@
 #include "host/window/scaler.h"
 #include "platform/machine.h"
 #include "render/frame_renderer.h"
+#include "tests/render/busy_screen.h"
 
 namespace {
 
@@ -194,6 +195,20 @@ TEST_F(IndexedFrameTest, TheCursorAndBlinkingTextTurnWithTheirPhases) {
   const window::RowSpan span = frame.Update(vga, blinkOff);
   EXPECT_FALSE(span.empty());
   ExpectSameAsRenderer(blinkOff);
+}
+
+TEST_F(IndexedFrameTest, EveryCodeAttributeAndPhaseIsTheRenderersPicture) {
+  pc::VgaAdapter& vga = machine.vga();
+  render_fixture::FillBusyScreen(vga);
+  vga.SetCursorCell(1250);
+  vga.SetCursorShape(0x02, 0x0C);
+  // Each step turns the text phase, the cursor phase, or both.
+  for (int frameNumber : {1, 16, 25, 33, 40}) {
+    SCOPED_TRACE(frameNumber);
+    const std::int64_t time = pc::VideoTiming::FrameStart(frameNumber);
+    frame.Update(vga, time);
+    ExpectSameAsRenderer(time);
+  }
 }
 
 }  // namespace
