@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <span>
 
@@ -45,6 +46,45 @@ TEST(FontTables, ShadingAndBoxDrawingAreTheSystemShapesInEveryFont) {
       EXPECT_TRUE(
           Same(TableGlyph(FontTables[font], code), TableGlyph(FontTables[kSystemFont], code)))
           << "font " << font + 1 << " code " << code;
+}
+
+// Shades cover a quarter, a half and three quarters of the cell in patterns that repeat every
+// two lines; the blocks are exact halves, so double-height half-block art has even rows.
+TEST(FontTables, ShadesAndBlocksHaveTheirCoverageInEveryFont) {
+  struct Shade {
+    int code;
+    int pixelsPerLine;
+  };
+  struct Block {
+    int code;
+    std::uint8_t topHalf;     // lines 0-7
+    std::uint8_t bottomHalf;  // lines 8-15
+  };
+  constexpr Shade kShades[] = {{176, 2}, {177, 4}, {178, 6}};
+  constexpr Block kBlocks[] = {{219, 0xFF, 0xFF},
+                               {220, 0x00, 0xFF},
+                               {221, 0xF0, 0xF0},
+                               {222, 0x0F, 0x0F},
+                               {223, 0xFF, 0x00}};
+  for (std::size_t font = 0; font < FontTables.size(); ++font) {
+    for (const Shade& shade : kShades) {
+      const auto glyph = TableGlyph(FontTables[font], shade.code);
+      for (int line = 0; line < 16; ++line) {
+        EXPECT_EQ(std::popcount(glyph[line]), shade.pixelsPerLine)
+            << "font " << font + 1 << " code " << shade.code << " line " << line;
+        if (line >= 2) {
+          EXPECT_EQ(glyph[line], glyph[line - 2]) << shade.code << " line " << line;
+        }
+      }
+      EXPECT_NE(glyph[0], glyph[1]) << "font " << font + 1 << " code " << shade.code;
+    }
+    for (const Block& block : kBlocks) {
+      const auto glyph = TableGlyph(FontTables[font], block.code);
+      for (int line = 0; line < 16; ++line)
+        EXPECT_EQ(glyph[line], line < 8 ? block.topHalf : block.bottomHalf)
+            << "font " << font + 1 << " code " << block.code << " line " << line;
+    }
+  }
 }
 
 // The decorative fonts really differ from the system font in their letters.

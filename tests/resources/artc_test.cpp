@@ -172,4 +172,24 @@ TEST(LayoutRules, MainMenuRowEndsAndHelpColumn80) {
   EXPECT_EQ(help[0].row, 12);
 }
 
+// The help page's keys are checked in reading order, so Up and Down (or PgUp and PgDn) may
+// share a row; a key out of order is named.
+TEST(LayoutRules, HelpKeysInReadingOrder) {
+  auto page = [](const std::vector<std::string>& rows) {
+    ScreenImage image{};
+    for (std::size_t i = 0; i < image.size(); i += 2) image[i] = ' ';
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        image[(r * 80 + c) * 2] = static_cast<std::uint8_t>(rows[r][c]);
+    RowWidths widths;
+    widths.fill(79);
+    return CheckHelpLayout(DecodeOverClearedScreen(CrunchScreen(image, widths)));
+  };
+  EXPECT_TRUE(page({"\x18 \x19 PgUp PgDn", "Enter", "Esc", "F1 Alt+F"}).empty());
+  const auto swapped = page({"\x18 \x19 PgUp PgDn", "Esc", "Enter", "F1 Alt+F"});
+  ASSERT_EQ(swapped.size(), 1u);
+  EXPECT_EQ(swapped[0].message, "the help page documents Esc after the keys before it");
+  EXPECT_FALSE(page({"PgUp PgDn Enter Esc F1 Alt+F"}).empty()) << "no arrows";
+}
+
 }  // namespace

@@ -154,19 +154,19 @@ TEST(EndScreen, LeavesTheLogoAndPromptCellsBlankAndMostRowEndsUnwritten) {
   EXPECT_LE(bottomCells, 120);
 }
 
-TEST(HelpScreen, NeverWritesColumn80AndDocumentsTheFiveKeysInOrder) {
+TEST(HelpScreen, NeverWritesColumn80AndDocumentsEveryKeyInOrder) {
   const DecodedTestScreen s(Bytes(HelpScreen));
   for (int r = 1; r <= 25; ++r) EXPECT_FALSE(s.Written(80, r)) << r;
-  int previous = 0;
-  for (std::string_view key : {"Alt+F", "PgUp", "Esc", "PgDn", "F1"}) {
-    int found = 0;
-    for (int r = 1; r <= 25 && found == 0; ++r) {
-      std::string row;
-      for (int c = 1; c <= 80; ++c) row += static_cast<char>(s.Char(c, r));
-      if (row.find(key) != std::string::npos) found = r;
-    }
-    EXPECT_GT(found, previous) << key;
-    previous = found;
+  std::string page;
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) page += static_cast<char>(s.Char(c, r));
+  }
+  // In reading order; 0x18 and 0x19 are the arrows of Up and Down.
+  std::size_t previous = 0;
+  for (std::string_view key : {"\x18", "\x19", "PgUp", "PgDn", "Enter", "Esc", "F1", "Alt+F"}) {
+    const std::size_t at = page.find(key, previous);
+    ASSERT_NE(at, std::string::npos) << key;
+    previous = at + key.size();
   }
   EXPECT_EQ(HelpScreen.back(), kCrunchNewLine);
 }

@@ -187,25 +187,32 @@ std::vector<Violation> CheckHelpLayout(const DecodedScreen& screen) {
   for (int r = 1; r <= 25; ++r) {
     if (s.Written(80, r)) out.push_back({r, "column 80: the help page never writes column 80"});
   }
-  // The five keys, documented top to bottom in this order.
-  const std::array<std::string_view, 5> keys = {"Alt+F", "PgUp", "Esc", "PgDn", "F1"};
-  std::array<std::string, 25> rows;
+  // Every key of the magazine, documented in this reading order (a pair may share a row).
+  struct Key {
+    std::string_view shown;  // as the page writes it: Up and Down are the arrow glyphs
+    std::string_view name;
+  };
+  constexpr std::array<Key, 8> keys = {{{"\x18", "Up"},
+                                        {"\x19", "Down"},
+                                        {"PgUp", "PgUp"},
+                                        {"PgDn", "PgDn"},
+                                        {"Enter", "Enter"},
+                                        {"Esc", "Esc"},
+                                        {"F1", "F1"},
+                                        {"Alt+F", "Alt+F"}}};
+  std::string page;
   for (int r = 1; r <= 25; ++r) {
-    for (int c = 1; c <= 80; ++c)
-      rows[static_cast<std::size_t>(r - 1)] += static_cast<char>(s.Char(c, r));
+    for (int c = 1; c <= 80; ++c) page += static_cast<char>(s.Char(c, r));
   }
-  int previousRow = 0;
-  for (std::string_view key : keys) {
-    int found = 0;
-    for (int r = previousRow + 1; r <= 25 && found == 0; ++r) {
-      if (rows[static_cast<std::size_t>(r - 1)].find(key) != std::string::npos) found = r;
-    }
-    if (found == 0) {
+  std::size_t from = 0;
+  for (const Key& key : keys) {
+    const std::size_t at = page.find(key.shown, from);
+    if (at == std::string::npos) {
       out.push_back(
-          {0, "the help page documents " + std::string(key) + " below the keys before it"});
+          {0, "the help page documents " + std::string(key.name) + " after the keys before it"});
       return out;
     }
-    previousRow = found;
+    from = at + key.shown.size();
   }
   return out;
 }
