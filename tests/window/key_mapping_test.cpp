@@ -88,7 +88,9 @@ TEST(KeyMapping, EveryKeyTheHeadlessScriptNamesGivesItsCodes) {
       {"~", Key(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, KMOD_LSHIFT), "~"},
   };
   for (int n = 1; n <= 10; ++n)
-    cases.push_back({"F" + std::to_string(n),
+    // append, not "F" + std::to_string(n): g++ 12 at -O3 warns falsely (-Wrestrict) on a short
+    // literal plus a temporary string.
+    cases.push_back({std::string("F").append(std::to_string(n)),
                      Key(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + n - 1), SDLK_F1 + n - 1), ""});
   for (char c = 'A'; c <= 'Z'; ++c) {
     const auto scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'A'));
