@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/data_location.h"
 #include "host/frontends.h"
 #include "host/headless/run_headless.h"
 #include "host/options.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvan: %s\n", parsed.error.c_str());
     return 2;
   }
-  const host::HostOptions& options = parsed.options;
+  host::HostOptions options = parsed.options;
   if (options.help) {
     std::fputs(host::HelpText().c_str(), stdout);
     return 0;
@@ -48,5 +49,10 @@ int main(int argc, char** argv) {
     std::puts("korvan " KORVAN_VERSION);
     return 0;
   }
-  return RunFrontend(options);
+  const host::DataLocation data = host::LocateData(options.dataGiven ? options.dataDirectory : "",
+                                                   ".", host::RunningExecutable());
+  options.dataDirectory = data.directory;
+  const int status = RunFrontend(options);
+  if (!data.found) std::fprintf(stderr, "korvan: %s\n", host::NoDataNote(data).c_str());
+  return status;
 }
