@@ -79,8 +79,12 @@ for p in "${programs[@]}"; do
   [ -f "$page" ] || continue
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >"$work/$p.txt") &&
     [ -z "$out" ] || fail "man --warnings $p.1: $out"
-  for section in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' FILES EXAMPLES; do
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' FILES EXAMPLES; do
     grep -qx "$section" "$work/$p.txt" || fail "$p.1 has no $section section"
+  done
+  # Every option of --help is described.
+  for option in $("$prefix/$bindir/$p" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qE -- "^ +$option( |,|$)" "$work/$p.txt" || fail "$p.1 does not describe $option"
   done
 done
 
