@@ -9,7 +9,7 @@ scripts/deps.sh dpkg-dev file
 cmake --preset release >/dev/null
 cmake --build --preset release
 rm -f build/release/korvan_*.deb
-(cd build/release && cpack -G DEB >cpack.log) || { cat build/release/cpack.log; exit 1; }
+(cd build/release && cpack -G DEB >cpack.log 2>&1) || { cat build/release/cpack.log; exit 1; }
 deb=$(echo build/release/korvan_*.deb)
 [ -f "$deb" ] || { echo "FAILED: cpack made no package"; exit 1; }
 
