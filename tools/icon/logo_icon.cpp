@@ -1,7 +1,5 @@
 #include "tools/icon/logo_icon.h"
 
-#include <png.h>
-
 #include <cstdio>
 
 #include "platform/dac.h"
@@ -168,37 +166,6 @@ std::string IconSvg(const LogoShape& shape) {
   svg += "\" d=\"" + Runs(shape, [](Cell c) { return c == Cell::Ink; });
   svg += "\"/>\n</svg>\n";
   return svg;
-}
-
-bool WriteRgbaPng(const std::string& path, const std::vector<std::uint32_t>& pixels, int size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
-  std::vector<png_byte> row(static_cast<std::size_t>(size) * 4);
-  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(y * size + x)];
-        png_byte* out = &row[static_cast<std::size_t>(x) * 4];
-        out[0] = static_cast<png_byte>(p >> 16);
-        out[1] = static_cast<png_byte>(p >> 8);
-        out[2] = static_cast<png_byte>(p);
-        out[3] = static_cast<png_byte>(p >> 24);
-      }
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    ok = true;
-  }
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0 && ok;
 }
 
 }  // namespace icon

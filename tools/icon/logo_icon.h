@@ -29,7 +29,4 @@ std::vector<std::uint32_t> RenderIcon(const LogoShape& shape, int size);
 // The icon as SVG: one path for the logo's silhouette in the face colour, one for the ink.
 std::string IconSvg(const LogoShape& shape);
 
-// Writes 8-bit RGBA PNG; false on failure.
-bool WriteRgbaPng(const std::string& path, const std::vector<std::uint32_t>& pixels, int size);
-
 }  // namespace icon

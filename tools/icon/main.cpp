@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "render/frame_renderer.h"
 #include "tools/icon/logo_icon.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +22,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "korvan-icon: not a size from 8 to 1024: %s\n", argv[2]);
       return 2;
     }
-    if (!icon::WriteRgbaPng(argv[3], icon::RenderIcon(icon::ShapeOfLogo(), size), size)) {
+    const std::vector<std::uint32_t> pixels = icon::RenderIcon(icon::ShapeOfLogo(), size);
+    if (!render::WritePng(argv[3], pixels.data(), size, size, true)) {
       std::fprintf(stderr, "korvan-icon: cannot write %s\n", argv[3]);
       return 1;
     }
