@@ -4,26 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "host/data_location.h"
 #include "host/frontends.h"
 #include "host/headless/run_headless.h"
 #include "host/options.h"
+#include "korvan/version.h"
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const host::ParsedOptions parsed = host::ParseOptions(arguments);
-  if (!parsed.error.empty()) {
-    std::fprintf(stderr, "korvan: %s\n", parsed.error.c_str());
-    return 2;
-  }
-  const host::HostOptions& options = parsed.options;
-  if (options.help) {
-    std::fputs(host::HelpText().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::puts("korvan 1.0");
-    return 0;
-  }
+namespace {
+
+int RunFrontend(const host::HostOptions& options) {
   switch (options.frontend) {
     case host::FrontendKind::Headless:
       return headless::RunHeadless(options);
@@ -40,4 +29,30 @@ int main(int argc, char** argv) {
       (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
   if (graphical && host::WindowAvailable()) return host::RunWindow(options);
   return host::RunTerminal(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const host::ParsedOptions parsed = host::ParseOptions(arguments);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "korvan: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  host::HostOptions options = parsed.options;
+  if (options.help) {
+    std::fputs(host::HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("korvan " KORVAN_VERSION);
+    return 0;
+  }
+  const host::DataLocation data = host::LocateData(options.dataGiven ? options.dataDirectory : "",
+                                                   ".", host::RunningExecutable());
+  options.dataDirectory = data.directory;
+  const int status = RunFrontend(options);
+  if (!data.found) std::fprintf(stderr, "korvan: %s\n", host::NoDataNote(data).c_str());
+  return status;
 }

@@ -33,7 +33,8 @@ std::string HelpText() {
          "\n"
          "Options:\n"
          "  --script FILE       the headless script to run (see docs/headless.md)\n"
-         "  --data DIR          read the magazine's data files from DIR (default: .)\n"
+         "  --data DIR          read the magazine's data files from DIR (default: the current\n"
+         "                      directory if it holds them, else the installed share/korvan)\n"
          "  --heap BYTES        size of the program's heap (default: 262144)\n"
          "  --fullscreen        start the window in fullscreen (Alt+Enter toggles)\n"
          "  --scaling MODE      window scaling: sharp (default), integer or stretch\n"
@@ -85,6 +86,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       if (!value(o.script)) return fail("--script needs a file name");
     } else if (arg == "--data") {
       if (!value(o.dataDirectory)) return fail("--data needs a directory");
+      o.dataGiven = true;
       if (!IsDirectory(o.dataDirectory))
         return fail("--data: no such directory: " + o.dataDirectory);
     } else if (arg == "--heap") {

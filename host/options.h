@@ -16,6 +16,7 @@ struct HostOptions {
   FrontendKind frontend = FrontendKind::Automatic;
   std::string script;                        // --script FILE (headless)
   std::string dataDirectory = ".";           // --data DIR
+  bool dataGiven = false;                    // else the host looks it up (data_location.h)
   std::size_t heapBytes = 256 * 1024;        // --heap BYTES
   bool fullscreen = false;                   // --fullscreen (window)
   Scaling scaling = Scaling::SharpBilinear;  // --scaling sharp|integer|stretch (window)

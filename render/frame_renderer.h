@@ -30,7 +30,9 @@ class FrameRenderer {
   bool cursorBlink_ = false;
 };
 
-// Writes 8-bit RGB PNG; false on failure.
-bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
+// Writes 8-bit RGB PNG, or RGBA with `alpha` (pixels 0xAARRGGBB, not premultiplied); false on
+// failure.
+bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height,
+              bool alpha = false);
 
 }  // namespace render

@@ -7,27 +7,31 @@
 
 namespace render {
 
-bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height) {
+bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height,
+              bool alpha) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   bool ok = false;
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+  const std::size_t channels = alpha ? 4 : 3;
+  std::vector<png_byte> row(static_cast<std::size_t>(width) * channels);
   if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const std::uint32_t p =
             pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                    static_cast<std::size_t>(x)];
-        row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(p >> 16);
-        row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
-        row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(p);
+        png_byte* out = &row[static_cast<std::size_t>(x) * channels];
+        out[0] = static_cast<png_byte>(p >> 16);
+        out[1] = static_cast<png_byte>(p >> 8);
+        out[2] = static_cast<png_byte>(p);
+        if (alpha) out[3] = static_cast<png_byte>(p >> 24);
       }
       png_write_row(png, row.data());
     }

@@ -1,21 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the front-ends need, if missing.
+# Installs the Debian packages that building and running korvan need (scripts/run.sh), and
+# any further packages named on the command line, when they are missing.
+# Usage: scripts/deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
-  g++ clang clang-format cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev nlohmann-json3-dev
-  tmux xvfb xauth xdotool x11-apps
-)
-
-# Needed by the tests only: a renderer of the art scene's formats that korvan's exports are
-# checked against.
-test_packages=(
-  ansilove
+  g++ cmake ninja-build
+  libpng-dev libsdl2-dev
+  "$@"
 )
 
 missing=()
-for p in "${packages[@]}" "${test_packages[@]}"; do
+for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

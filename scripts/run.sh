@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds korvan and starts the magazine on the shipped data.
+# Installs what is missing, builds korvan and the tools for artists and writers (Release, in
+# build/release) and starts the magazine on the shipped data. Options go to korvan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_BENCH=OFF >/dev/null
-cmake --build build --target korvan
-exec build/host/korvan --data data "$@"
+cmake --preset release >/dev/null
+cmake --build --preset release
+exec build/release/host/korvan --data data "$@"

@@ -1,30 +1,39 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layout, builds everything and runs the whole test suite: a
-# build with g++, the same suite under address and undefined-behaviour sanitizers with clang,
-# and a short run of each fuzz target.
+# Installs what is missing, checks the layout, builds everything and runs the whole test suite:
+# a build with g++ (build/test), the same suite under address and undefined-behaviour
+# sanitizers with clang (build/sanitize), a short run of each fuzz target, and the Debian
+# package from the Release build (build/release, scripts/package.sh). Warnings are errors.
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-jobs=$(nproc)
+
+# What only the tests need; scripts/deps.sh adds what the build needs.
+test_packages=(
+  clang clang-format git
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  tmux xvfb xauth xdotool x11-apps
+  desktop-file-utils appstream man-db groff-base
+  ansilove
+)
+scripts/deps.sh "${test_packages[@]}"
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 echo "== layout (clang-format) and layering"
 git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 scripts/check-layers.sh
 
-echo "== g++ build and tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+echo "== g++ build and tests (build/test)"
+cmake --preset test >/dev/null
+cmake --build --preset test
+ctest --preset test -j "$jobs"
 
-echo "== clang build with sanitizers and tests"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DKORVAN_SANITIZE=ON -DKORVAN_FUZZ=ON -DKORVAN_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE slow
+echo "== clang build with sanitizers and tests (build/sanitize)"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize
+ctest --preset sanitize -j "$jobs"
 
 echo "== fuzz targets, 20 s each, from their seed corpora"
-for fuzzer in build-sanitize/fuzz/*_fuzz; do
+for fuzzer in build/sanitize/fuzz/*_fuzz; do
   [ -x "$fuzzer" ] || continue
   corpus=$(mktemp -d)
   seeds="fuzz/corpus/$(basename "$fuzzer")"
@@ -34,3 +43,6 @@ for fuzzer in build-sanitize/fuzz/*_fuzz; do
   echo "ok: $fuzzer"
   rm -rf "$corpus"
 done
+
+echo "== Debian package (build/release)"
+scripts/package.sh

@@ -24,14 +24,13 @@ if ! node -e "require('acorn')" 2>/dev/null; then
   npm install --silent --no-audit --no-fund --prefix "$out/npm" acorn@8
 fi
 
-echo "== native build-time tools"
-cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_WINDOW=OFF \
-  -DKORVAN_TERMINAL=OFF -DKORVAN_BENCH=OFF >/dev/null
-cmake --build "$out/native" --target fontc artc korvan-datasums
+echo "== native build-time tools (build/release, as scripts/run.sh builds them)"
+cmake --preset release >/dev/null
+cmake --build --preset release --target fontc artc korvan-datasums
 
 echo "== WebAssembly"
 emcmake cmake -S . -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DKORVAN_HOST_TOOLS="$root/$out/native" >/dev/null
+  -DKORVAN_HOST_TOOLS="$root/build/release" >/dev/null
 cmake --build "$out/wasm"
 
 rm -rf "$out/site"

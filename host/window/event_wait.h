@@ -1,7 +1,7 @@
 // Sleeping until the window system has something for us. On X11 this polls the display
 // connection directly, which costs a fraction of a general event wait: the program's short
 // sleeps (a few milliseconds each while it polls the keyboard) stay nearly free. Elsewhere it
-// falls back to SDL's own wait.
+// falls back to SDL's own wait, as it does in a build without X11 headers.
 #pragma once
 
 #include <SDL2/SDL_video.h>

@@ -34,7 +34,9 @@ const char* Name(Screen s) {
 std::vector<pc::KeyStroke> AllOtherKeys() {
   std::vector<std::string> names = {"Left",       "Right",  "Home",  "End", "Ins",      "Del",
                                     "Ctrl+Break", "Ctrl+C", "Space", "Tab", "Backspace"};
-  for (int n = 2; n <= 10; ++n) names.push_back("F" + std::to_string(n));
+  // append, not "F" + std::to_string(n): g++ 12 at -O3 warns falsely (-Wrestrict) on a short
+  // literal plus a temporary string.
+  for (int n = 2; n <= 10; ++n) names.push_back(std::string("F").append(std::to_string(n)));
   for (char c = 'A'; c <= 'Z'; ++c)
     if (c != 'F') names.push_back(std::string("Alt+") + c);
   for (char c = 33; c <= 126; ++c) names.push_back(std::string(1, c));

@@ -93,7 +93,10 @@ TEST(KeyMapping, EveryKeyTheHeadlessScriptNamesGivesItsCodes) {
       {"~", Key(PhysicalKey::Grave, '`', mods::kShift), "~"},
   };
   for (int n = 1; n <= 10; ++n)
-    cases.push_back({"F" + std::to_string(n), Key(keys::Offset(PhysicalKey::F1, n - 1), 0), ""});
+    // append, not "F" + std::to_string(n): g++ 12 at -O3 warns falsely (-Wrestrict) on a short
+    // string concatenation.
+    cases.push_back({std::string("F").append(std::to_string(n)),
+                     Key(keys::Offset(PhysicalKey::F1, n - 1), 0), ""});
   for (char c = 'A'; c <= 'Z'; ++c) {
     const PhysicalKey scancode = Letter(static_cast<char>(c - 'A' + 'a'));
     const char32_t key = static_cast<char32_t>(c - 'A' + 'a');

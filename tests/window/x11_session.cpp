@@ -123,7 +123,9 @@ XvfbServer::XvfbServer(int width, int height) {
     const int number = 100 + (getpid() * 7 + attempt * 13) % 800;
     const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
     if (access(lock.c_str(), F_OK) == 0) continue;
-    name_ = ":" + std::to_string(number);
+    // append, not ":" + std::to_string(number): g++ 12 at -O3 warns falsely (-Wrestrict) on a
+    // short literal plus a temporary string.
+    name_ = std::string(":").append(std::to_string(number));
     server_.emplace(
         std::vector<std::string>{"Xvfb", name_, "-screen", "0", screen, "-nolisten", "tcp"},
         std::vector<std::string>{});

@@ -1,7 +1,10 @@
 // korvan-artfile: builds the magazine's art file from its .kvs sources, and moves sources and
 // fonts to and from the art scene's formats (.XB, .BIN, .ANS, PSF2, .F16).
 //
-// The art file depends on the sources only, so a rebuild is byte-identical.
+//   korvan-artfile COMMAND ...   (see --help: build, rows, export, import, preview,
+//                                 font-export, font-import)
+//
+// Output depends on the sources only, so a rebuild is byte-identical.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "korvan/version.h"
 #include "tools/artfile/art_record.h"
 #include "tools/artfile/kvs_art.h"
 #include "tools/artfile/scene_commands.h"
@@ -38,7 +42,11 @@ constexpr const char* kUsage =
     "  font-export FONT.bdf OUT.psf|.f16       a font as PSF2 or raw 8x16\n"
     "  font-import IN.psf|.f16 OUT.bdf         a PSF1, PSF2 or raw 8x16 font as BDF\n"
     "      --name NAME       the BDF family name (default: Imported)\n"
-    "  --help                                  this text\n";
+    "  --help                                  this text\n"
+    "  --version                               the version\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a source is malformed (FILE:LINE: message) or the\n"
+    "output cannot be written, 2 when the command line is wrong.\n";
 
 int Usage() {
   std::cerr << kUsage;
@@ -104,8 +112,12 @@ bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "korvan-artfile " KORVAN_VERSION "\n";
     return 0;
   }
   std::vector<std::string> operands;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/bin.h"
+#include "korvan/version.h"
 #include "resources/crunch_codec.h"
 #include "tools/korvan-assets/preview.h"
 #include "tools/korvan-assets/resource_table.h"
@@ -39,7 +40,8 @@ constexpr const char* kUsage =
     "                            exactly\n"
     "      --trim                leave row tails of blanks in attribute 0x07 unwritten\n"
     "                            (uncrunch gives the same screen back)\n"
-    "  --help                    this text\n";
+    "  --help                    this text\n"
+    "  --version                 the version\n";
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -144,6 +146,9 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       std::cout << kUsage;
+      return 0;
+    } else if (args[i] == "--version") {
+      std::cout << "korvan-assets " KORVAN_VERSION "\n";
       return 0;
     } else if (args[i] == "--font" && i + 1 < args.size()) {
       font = std::atoi(args[++i].c_str());

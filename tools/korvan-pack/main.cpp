@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "korvan/version.h"
 #include "platform/cp437.h"
 #include "tools/korvan-pack/pack_scan.h"
 
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "  stats FILE ...    list each pack's articles: entry, start line (counted from 0, as\n"
     "                    the catalogue stores it), body lines the reader holds, menu title\n"
     "  --help            this text\n"
+    "  --version         the version\n"
     "\n"
     "Exit status: 0 when every pack passes, 1 when one breaks a rule, 2 when a file cannot\n"
     "be read or the command line is wrong.\n";
@@ -99,6 +101,10 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("korvan-pack " KORVAN_VERSION);
     return 0;
   }
   if (argc < 3) return Usage();
