@@ -29,7 +29,8 @@ void WriteLine();  // 13 then 10
 // Keyboard. An extended key reads as 0 followed by its scan code.
 bool KeyAvailable();
 std::uint8_t ReadKeyCode();
-// Off: Ctrl-Break only yields code 3. On: it ends the program at the next key read or output.
+// Off: every Ctrl-Break press reads as code 3, in order with the other keys. On: a press ends
+// the program at the next key read or output (waiting keys are discarded, "^C", exit 255).
 void SetBreakTermination(bool on);
 
 void DelayMs(std::uint32_t milliseconds);
