@@ -68,6 +68,20 @@ void OutputCheck() {
   }
 }
 
+// Stores the glyph of `code` at the cursor and moves on, wrapping and scrolling.
+void PutGlyph(std::uint8_t code) {
+  pc::ConsoleState& c = C();
+  StoreCell(c.column, c.row, code, c.attribute);
+  AppendUtf8(c.transcript, Cp437ToUnicode(code));
+  if (++c.column > c.right) {
+    c.column = c.left;
+    if (++c.row > c.bottom) {
+      ScrollUp(c.top);
+      c.row = c.bottom;
+    }
+  }
+}
+
 void PutCode(std::uint8_t code) {
   pc::ConsoleState& c = C();
   switch (code) {
@@ -88,16 +102,7 @@ void PutCode(std::uint8_t code) {
       }
       return;
     default:
-      break;
-  }
-  StoreCell(c.column, c.row, code, c.attribute);
-  AppendUtf8(c.transcript, Cp437ToUnicode(code));
-  if (++c.column > c.right) {
-    c.column = c.left;
-    if (++c.row > c.bottom) {
-      ScrollUp(c.top);
-      c.row = c.bottom;
-    }
+      PutGlyph(code);
   }
 }
 
@@ -190,6 +195,13 @@ void WriteText(std::string_view text) {
 void WriteChar(std::uint8_t code) {
   OutputCheck();
   PutCode(code);
+  TrimTranscript();
+  SyncHardwareCursor();
+}
+
+void WriteCells(std::string_view text) {
+  OutputCheck();
+  for (const char ch : text) PutGlyph(static_cast<std::uint8_t>(ch));
   TrimTranscript();
   SyncHardwareCursor();
 }

@@ -23,6 +23,10 @@ void DeleteLine();
 // other code is stored with the current attribute.
 void WriteText(std::string_view text);
 void WriteChar(std::uint8_t code);
+// Output at the cursor with no control codes: every byte, 7, 8, 10 and 13 included, is stored
+// as the glyph of its code in a cell of its own, wrapping and scrolling like WriteText. For
+// text from the data files, which must stay in the cells it is written to.
+void WriteCells(std::string_view text);
 void WriteNumber(long value);
 void WriteLine();  // 13 then 10
 

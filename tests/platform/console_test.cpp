@@ -93,6 +93,48 @@ TEST_F(ConsoleTest, ControlCodesMoveTheCursor) {
   EXPECT_EQ(machine().beeps, 1u);
 }
 
+TEST_F(ConsoleTest, WriteCellsStoresEveryByteAsItsGlyphAndMovesOnLikePlainText) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"the control codes", "\a\b\n\r"},
+      {"backspaces after text", "ab\b\b\bc"},
+      {"line feeds and zero", std::string("\n\n\0z", 4)},
+      {"wrapping at the window's edge", "0123456789\b\n"},
+      {"into the bottom-right cell", std::string(20, '\n')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetWindow(11, 5, 20, 6);
+    ClearWindow();
+    WriteText(std::string(c.bytes.size(), 'x'));
+    const int column = CursorColumn(), row = CursorRow();
+    const std::string plain = RowText(5, 11, 20) + RowText(6, 11, 20);
+    ClearWindow();
+    SetTextColor(3);
+    WriteCells(c.bytes);
+    SetTextColor(7);
+    EXPECT_EQ(CursorColumn(), column);
+    EXPECT_EQ(CursorRow(), row);
+    // The cells plain text filled hold the bytes (the last of them, when the window scrolled).
+    std::string expected = plain;
+    std::size_t next =
+        c.bytes.size() - static_cast<std::size_t>(std::count(plain.begin(), plain.end(), 'x'));
+    for (std::size_t cell = 0; cell < plain.size(); ++cell) {
+      if (plain[cell] != 'x') continue;
+      expected[cell] = c.bytes[next++];
+      EXPECT_EQ(AttrAt(11 + static_cast<int>(cell % 10), 5 + static_cast<int>(cell / 10)), 0x03);
+    }
+    EXPECT_EQ(RowText(5, 11, 20) + RowText(6, 11, 20), expected);
+    EXPECT_EQ(machine().beeps, 0u);
+  }
+  SetWindow(1, 1, 80, 25);
+  EXPECT_EQ(RowText(4), std::string(80, ' '));  // nothing outside the window
+  EXPECT_EQ(RowText(7), std::string(80, ' '));
+}
+
 TEST_F(ConsoleTest, InsertAndDeleteLineWithinTheWindow) {
   for (int row = 1; row <= 4; ++row) {
     GotoCell(1, row);
