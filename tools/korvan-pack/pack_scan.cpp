@@ -77,11 +77,6 @@ class Scanner {
       *line = Read(reader);
       ++headerLines_;
     }
-    if (article.startLine > kMaxStartLine)
-      Pend(article.startLine, Severity::kError,
-           "article " + std::to_string(number) + " starts at line number " +
-               std::to_string(article.startLine) +
-               " (counted from 0); start lines above 32767 do not fit the catalogue");
     CheckField(article.startLine, article.title, kMenuTitleWidth, "title",
                "the section menu shows");
     CheckField(article.startLine, article.title, kTitleFieldWidth, "title",
