@@ -7,10 +7,10 @@
 void ReadArticle(ProgramState& state, int section, int article) {
   TextFile pack;
   OpenTextFileChecked(pack, PackFileName(section));
-  const int skip =
+  const PackLine skip =
       state.startLine[static_cast<std::size_t>(section - 1)][static_cast<std::size_t>(article - 1)];
   HeaderLine scratch;
-  for (int i = 0; i < skip; ++i) scratch.length = ReadTextLine(pack, scratch.text.data(), 255);
+  for (PackLine i = 0; i < skip; ++i) scratch.length = ReadTextLine(pack, scratch.text.data(), 255);
   for (HeaderLine* line : {&state.header.title, &state.header.author, &state.header.date})
     line->length = ReadTextLine(pack, line->text.data(), 255);
 

@@ -28,15 +28,14 @@ void BuildCatalogue(ProgramState& state) {
     count = 0;
     TextFile pack;
     OpenTextFileChecked(pack, PackFileName(s));
-    std::uint16_t lineCounter = 0;
+    PackLine lineCounter = 0;
     bool finished = false;
     while (!finished) {
       // A seventh article is read like the others but not stored.
       const bool stored = count < kEntriesPerSection;
       if (stored) {
         ++count;
-        state.startLine[static_cast<std::size_t>(s - 1)][count - 1] =
-            static_cast<std::int16_t>(lineCounter);
+        state.startLine[static_cast<std::size_t>(s - 1)][count - 1] = lineCounter;
         CatalogueTitle& title = TitleOf(state, s, count);
         title.length = ReadTextLine(pack, title.text.data(), 20);
       } else {

@@ -22,7 +22,7 @@ namespace {
 
 // Just room for the title table and one text block.
 constexpr std::size_t kHeapBytes = 16 * 1024;
-constexpr std::int16_t kUnused = -999;
+constexpr PackLine kUnused = -999;
 
 // The packs live in a directory of this process only while one input is read.
 const std::filesystem::path& DataDirectory() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
@@ -46,8 +47,7 @@ void ScrollUp(int first) {
 // Ends the program for a Ctrl-Break while termination is on.
 void BreakStop() {
   pc::Machine& m = M();
-  m.biosKeys.clear();
-  m.breakPressed = false;
+  m.DiscardKeys();
   C().pendingExtended = 0;
   C().breakTerminates = false;  // the "^C" itself must not trip the check again
   WriteText("^C");
@@ -60,11 +60,25 @@ void BreakStop() {
 void OutputCheck() {
   pc::Machine& m = M();
   m.DeliverInput();
-  if (m.breakPressed && C().breakTerminates) BreakStop();
+  if (C().breakTerminates && m.BreakWaiting()) BreakStop();
   if (m.ioResult != 0) {
     const std::uint16_t error = m.ioResult;
     m.ioResult = 0;
     RuntimeError(error);
+  }
+}
+
+// Stores the glyph of `code` at the cursor and moves on, wrapping and scrolling.
+void PutGlyph(std::uint8_t code) {
+  pc::ConsoleState& c = C();
+  StoreCell(c.column, c.row, code, c.attribute);
+  AppendUtf8(c.transcript, Cp437ToUnicode(code));
+  if (++c.column > c.right) {
+    c.column = c.left;
+    if (++c.row > c.bottom) {
+      ScrollUp(c.top);
+      c.row = c.bottom;
+    }
   }
 }
 
@@ -88,16 +102,7 @@ void PutCode(std::uint8_t code) {
       }
       return;
     default:
-      break;
-  }
-  StoreCell(c.column, c.row, code, c.attribute);
-  AppendUtf8(c.transcript, Cp437ToUnicode(code));
-  if (++c.column > c.right) {
-    c.column = c.left;
-    if (++c.row > c.bottom) {
-      ScrollUp(c.top);
-      c.row = c.bottom;
-    }
+      PutGlyph(code);
   }
 }
 
@@ -194,6 +199,13 @@ void WriteChar(std::uint8_t code) {
   SyncHardwareCursor();
 }
 
+void WriteCells(std::string_view text) {
+  OutputCheck();
+  for (const char ch : text) PutGlyph(static_cast<std::uint8_t>(ch));
+  TrimTranscript();
+  SyncHardwareCursor();
+}
+
 void WriteNumber(long value) { WriteText(std::to_string(value)); }
 
 void WriteLine() { WriteText("\r\n"); }
@@ -201,7 +213,7 @@ void WriteLine() { WriteText("\r\n"); }
 bool KeyAvailable() {
   pc::Machine& m = M();
   m.DeliverInput();
-  const bool found = C().pendingExtended != 0 || !m.biosKeys.empty() || m.breakPressed;
+  const bool found = C().pendingExtended != 0 || !m.biosKeys.empty();
   m.Poll(pc::kKeyPollMicroseconds, found ? pc::PollKind::KeyFound : pc::PollKind::KeyEmpty);
   return found;
 }
@@ -217,18 +229,13 @@ std::uint8_t ReadKeyCode() {
       m.Poll(pc::kKeyPollMicroseconds, pc::PollKind::KeyFound);
       return code;
     }
-    if (m.breakPressed) {
-      if (c.breakTerminates) BreakStop();
-      m.breakPressed = false;
-      m.Poll(pc::kKeyPollMicroseconds, pc::PollKind::KeyFound);
-      return 3;
-    }
+    if (c.breakTerminates && m.BreakWaiting()) BreakStop();
     if (!m.biosKeys.empty()) {
       const pc::KeyStroke key = m.biosKeys.front();
       m.biosKeys.pop_front();
-      if (key.character == 0) c.pendingExtended = key.scan;
+      if (key.character == 0 && !key.ctrlBreak) c.pendingExtended = key.scan;
       m.Poll(pc::kKeyPollMicroseconds, pc::PollKind::KeyFound);
-      return key.character;
+      return key.ctrlBreak ? pc::kCharCtrlBreak : key.character;
     }
     m.Poll(pc::kKeyPollMicroseconds, pc::PollKind::KeyWait);
   }

@@ -23,13 +23,18 @@ void DeleteLine();
 // other code is stored with the current attribute.
 void WriteText(std::string_view text);
 void WriteChar(std::uint8_t code);
+// Output at the cursor with no control codes: every byte, 7, 8, 10 and 13 included, is stored
+// as the glyph of its code in a cell of its own, wrapping and scrolling like WriteText. For
+// text from the data files, which must stay in the cells it is written to.
+void WriteCells(std::string_view text);
 void WriteNumber(long value);
 void WriteLine();  // 13 then 10
 
 // Keyboard. An extended key reads as 0 followed by its scan code.
 bool KeyAvailable();
 std::uint8_t ReadKeyCode();
-// Off: Ctrl-Break only yields code 3. On: it ends the program at the next key read or output.
+// Off: every Ctrl-Break press reads as code 3, in order with the other keys. On: a press ends
+// the program at the next key read or output (waiting keys are discarded, "^C", exit 255).
 void SetBreakTermination(bool on);
 
 void DelayMs(std::uint32_t milliseconds);

@@ -45,32 +45,52 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Opens a plain file of the data directory for reading. Names never reach outside it: a
-// name with a path separator is not found.
-std::uint16_t OpenDataFile(std::string_view name, int& descriptor) {
+// Finds the one entry of the data directory that answers to `name`, compared without regard
+// to case, and gives its path. Names never reach outside the directory: a name with a path
+// separator is not found. When two entries answer to one name (KOR_EDIT.PAK and
+// kor_edit.pak) the name stands for neither, so every reader, whatever case it spells the
+// name in, gets the same file or none.
+std::uint16_t FindDataFile(std::string_view name, std::string& path) {
   if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
     return kErrorFileNotFound;
   const std::string& directory = M().settings().dataDirectory;
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return kErrorPathNotFound;
   std::string found;
+  int answers = 0;
   while (const dirent* entry = readdir(dir)) {
-    const std::string_view candidate = entry->d_name;
-    if (candidate == name) {
-      found = candidate;
-      break;
-    }
-    if (found.empty() && SameNameIgnoringCase(candidate, name)) found = candidate;
+    if (!SameNameIgnoringCase(entry->d_name, name)) continue;
+    found = entry->d_name;
+    ++answers;
   }
   closedir(dir);
-  if (found.empty()) return kErrorFileNotFound;
-  const int fd = open((directory + "/" + found).c_str(), O_RDONLY | O_CLOEXEC);
+  if (answers == 0) return kErrorFileNotFound;
+  if (answers > 1) return kErrorAccessDenied;
+  path = directory + "/" + found;
+  return 0;
+}
+
+// Opens a file of the data directory for reading. Only a regular file is a data file, and the
+// open never waits: the entry is looked at before it is opened, so a FIFO or a device is never
+// opened at all, and the opened file must be that same regular file (the entry may have been
+// replaced in between).
+std::uint16_t OpenDataFile(std::string_view name, int& descriptor) {
+  std::string path;
+  if (const std::uint16_t error = FindDataFile(name, path); error != 0) return error;
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0) return DosError(errno);
+  if (!S_ISREG(named.st_mode)) return kErrorAccessDenied;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return DosError(errno);
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
+      opened.st_ino != named.st_ino) {
     close(fd);
     return kErrorAccessDenied;
   }
+  // Reads of a regular file do not wait anyway; plain reads from here on.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   descriptor = fd;
   return 0;
 }

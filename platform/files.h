@@ -1,6 +1,9 @@
-// Files of the data directory, found by name without regard to case. Text files are read
-// line by line or byte by byte; record files by whole fixed-size records. Every operation
-// first looks at the pending I/O error: while one is pending, operations do nothing.
+// Files of the data directory, found by name without regard to case. A name stands for one
+// file however it is spelled: when two files' names differ only in case, neither opens
+// (error 5). Only regular files open (anything else is error 5), and opening never waits.
+// Text files are read line by line or byte by byte; record files by whole fixed-size
+// records. Every operation first looks at the pending I/O error: while one is pending,
+// operations do nothing.
 //
 // Checked operations stop the program with a runtime error when they fail (or find an
 // error pending). The Unchecked ones only leave their error pending for the next checked

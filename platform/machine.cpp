@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include <algorithm>
+
 #include "platform/rom_font.h"
 
 namespace pc {
@@ -49,16 +51,21 @@ void Machine::SetFrontend(Frontend* frontend) {
 
 void Machine::DeliverInput() {
   if (!interruptsEnabled_) return;
-  while (!typed_.empty()) {
-    const KeyStroke key = typed_.front();
-    if (key.ctrlBreak) {
-      breakPressed = true;
-    } else {
-      if (biosKeys.size() >= kBiosBufferSize) break;
-      biosKeys.push_back(key);
-    }
+  while (!typed_.empty() && biosKeys.size() < kBiosBufferSize) {
+    biosKeys.push_back(typed_.front());
     typed_.pop_front();
   }
+}
+
+bool Machine::BreakWaiting() const {
+  const auto isBreak = [](const KeyStroke& key) { return key.ctrlBreak; };
+  return std::any_of(biosKeys.begin(), biosKeys.end(), isBreak) ||
+         (interruptsEnabled_ && std::any_of(typed_.begin(), typed_.end(), isBreak));
+}
+
+void Machine::DiscardKeys() {
+  biosKeys.clear();
+  typed_.clear();
 }
 
 void Machine::Poll(std::int64_t microseconds, PollKind kind) {

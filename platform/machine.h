@@ -38,7 +38,7 @@ class Machine {
   void SetFrontend(Frontend* frontend);
   Frontend* frontend() const { return frontend_; }
   // Keys typed on the user's side; they enter the BIOS buffer as it has room, while
-  // interrupts are allowed.
+  // interrupts are allowed. A Ctrl-Break press is a key like any other there, in its place.
   void QueueKey(const KeyStroke& key) { typed_.push_back(key); }
   std::size_t QueuedKeys() const { return typed_.size(); }
   std::size_t BufferedKeys() const { return biosKeys.size(); }
@@ -60,10 +60,14 @@ class Machine {
   bool InterruptsEnabled() const { return interruptsEnabled_; }
   // Moves typed keys into the BIOS buffer (only while interrupts are allowed).
   void DeliverInput();
+  // A Ctrl-Break press has been seen and not yet read: it is in the BIOS buffer, or typed and
+  // waiting for room there while interrupts are allowed (the press itself needs no room).
+  bool BreakWaiting() const;
+  // Empties the BIOS buffer and drops the keys still on their way to it.
+  void DiscardKeys();
 
   static constexpr std::size_t kBiosBufferSize = 15;
   std::deque<KeyStroke> biosKeys;  // the BIOS type-ahead buffer
-  bool breakPressed = false;       // a Ctrl-Break is waiting to be seen
   ConsoleState console;
   Heap heap;
   std::uint16_t ioResult = 0;  // pending I/O error of an unchecked file operation

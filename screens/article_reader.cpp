@@ -44,10 +44,11 @@ void WriteMarkers() {
   WriteChar('*');
 }
 
-// A header line cut to its field, so a long one never runs over the frame.
+// A header line cut to its field, so a long one never runs over the frame. Pack text is
+// written cell by cell: no byte of it moves the cursor out of its field.
 void WriteField(int column, int row, const HeaderLine& line, std::size_t width) {
   GotoCell(column, row);
-  WriteText(line.view().substr(0, width));
+  WriteCells(line.view().substr(0, width));
 }
 
 void UpdatePeekRows(ProgramState& state) {
@@ -70,7 +71,7 @@ void WritePeekRow(int row, std::string_view line) {
   for (int column = 3; column <= 78; ++column) {
     if (IsArtCell(row, column)) continue;
     GotoCell(column, row);
-    WriteChar(static_cast<std::uint8_t>(padded[static_cast<std::size_t>(column - 3)]));
+    WriteCells(std::string_view(padded).substr(static_cast<std::size_t>(column - 3), 1));
   }
 }
 
@@ -95,7 +96,7 @@ void SetUpReader(ProgramState& state) {
   for (int row = 8; row <= 21; ++row) {
     if (row - 7 > state.lineCount) continue;
     GotoCell(3, row);
-    WriteText(Line(state, row - 7));
+    WriteCells(Line(state, row - 7));
   }
   state.targetPercentage =
       state.lineCount <= kWindowRows ? 100 : PercentageOf(kWindowRows, state.lineCount);
@@ -111,7 +112,7 @@ void ScrollDownOneLine(ProgramState& state) {
   DeleteLine();
   SetWindow(1, 1, 80, 25);
   GotoCell(3, 21);
-  WriteText(Line(state, state.topLine + 13));
+  WriteCells(Line(state, state.topLine + 13));
   UpdatePeekRows(state);
 }
 
@@ -123,7 +124,7 @@ void ScrollUpOneLine(ProgramState& state) {
   InsertLine();
   SetWindow(1, 1, 80, 25);
   GotoCell(3, 8);
-  WriteText(Line(state, state.topLine));
+  WriteCells(Line(state, state.topLine));
   UpdatePeekRows(state);
 }
 

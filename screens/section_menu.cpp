@@ -21,9 +21,10 @@ int Count(const ProgramState& state, int section) {
   return state.articleCount[static_cast<std::size_t>(section - 1)];
 }
 
+// Titles come from the packs: written cell by cell, so no byte of one leaves its row.
 void WriteTitle(ProgramState& state, int section, int entry) {
   GotoCell(29, entry + 3);
-  WriteText(CentreTitle(TitleOf(state, section, entry)).view());
+  WriteCells(CentreTitle(TitleOf(state, section, entry)).view());
 }
 
 void WriteAllTitles(ProgramState& state, int section, int colour) {

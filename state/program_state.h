@@ -10,6 +10,9 @@ using PaletteSnapshot = std::array<std::array<std::uint8_t, 3>, 64>;  // DAC ent
 using CatalogueTitle = ShortString<20>;
 using TextLine = ShortString<76>;
 using HeaderLine = ShortString<255>;
+// A line number in an article pack, counted from 0. 64 bits hold any line number a file can
+// have, so neither a start line nor the counter that finds it ever wraps.
+using PackLine = std::int64_t;
 
 constexpr int kSections = 5;
 constexpr int kEntriesPerSection = 6;
@@ -35,7 +38,7 @@ struct ProgramState {
   // The catalogue: titles live in a 630-byte heap block, 5 sections x 6 entries.
   std::uint8_t* titles = nullptr;
   std::array<std::uint8_t, kSections> articleCount{};
-  std::array<std::array<std::int16_t, 10>, kSections> startLine{};
+  std::array<std::array<PackLine, 10>, kSections> startLine{};
 
   // The open article: the header, and the text in a 15400-byte block of 200 slots.
   ArticleHeader header;

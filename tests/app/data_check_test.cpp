@@ -1,6 +1,7 @@
 #include "app/data_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <vector>
@@ -167,6 +168,27 @@ TEST_F(VerifyDataFilesTest, AnyDamagePrintsOneMessageAndEndsWithCode1) {
               {"KOR_EDIT.PAK", "KOR_ARTI.PAK", "KOR_REVI.PAK", "KOR_INTE.PAK", "KOR_ANSI.DAT"})
            std::filesystem::remove(dir / name);
        }},
+      // The check reads the lower-case names and the loaders the upper-case ones: a second
+      // file under another case must not let one be checked and the other shown.
+      {"an altered copy beside a pack under its lower-case name",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::copy_file(dir / "KOR_EDIT.PAK", dir / "kor_edit.pak");
+         ChangeByte(dir / "KOR_EDIT.PAK", 10);
+       }},
+      {"an intact copy beside the art file under a mixed-case name",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::copy_file(dir / "KOR_ANSI.DAT", dir / "Kor_Ansi.Dat");
+       }},
+      {"a FIFO in place of a pack",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::remove(dir / "KOR_REVI.PAK");
+         ASSERT_EQ(mkfifo((dir / "KOR_REVI.PAK").c_str(), 0600), 0);
+       }},
+      {"a folder in place of the art file",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::remove(dir / "KOR_ANSI.DAT");
+         std::filesystem::create_directory(dir / "KOR_ANSI.DAT");
+       }},
   };
   const std::string banner =
       "   KoRVaN Issue ][ - a text-mode art mag by Nightjar & Quillion, 1993";
@@ -181,9 +203,10 @@ TEST_F(VerifyDataFilesTest, AnyDamagePrintsOneMessageAndEndsWithCode1) {
                               lines[2] + "\n" + lines[3] + "\n";
   for (const Case& c : cases) {
     // A fresh copy and a fresh screen for each case.
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
     for (const auto& entry : std::filesystem::directory_iterator(KORVAN_SHIPPED_DATA))
-      std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename());
     // The cursor on row 5 of a blank screen, yellow on blue under it.
     for (int cell = 0; cell < 2000; ++cell) machine().vga().SetCell(cell, ' ', 0x07);
     machine().vga().SetCell(4 * 80, ' ', 0x1E);

@@ -54,6 +54,42 @@ TEST_F(ArticleTextTest, ReadsTheHeaderAndBodyOfEachArticle) {
   }
 }
 
+TEST_F(ArticleTextTest, StartLinesPastSixteenBitsOpenTheRightArticle) {
+  struct Case {
+    int longBody;  // body lines of the first article
+    PackLine second;
+  };
+  const Case cases[] = {
+      {32763, 32767},  // the last start line a signed 16-bit number holds
+      {32764, 32768}, {33000, 33004}, {65532, 65536},  // where a 16-bit line counter wraps to 0
+      {65533, 65537},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.longBody);
+    Write(
+        "KOR_INTE.PAK",
+        Pack({Article("Long", std::vector<std::string>(static_cast<std::size_t>(c.longBody), "x")),
+              Article("Second", {"after"}), Article("Third", {"last"})}));
+    BuildCatalogue(state_);
+    ASSERT_EQ(Count(4), 3);
+    EXPECT_EQ(Start(4, 2), c.second);
+    EXPECT_EQ(Start(4, 3), c.second + 5);
+    const struct {
+      int article;
+      const char* title;
+      int lines;
+      const char* first;
+    } opened[] = {{2, "Second", 1, "after"}, {3, "Third", 1, "last"}, {1, "Long", 199, "x"}};
+    for (const auto& o : opened) {
+      ReadArticle(state_, 4, o.article);
+      EXPECT_EQ(Header(state_.header.title), o.title);
+      EXPECT_EQ(state_.lineCount, o.lines);
+      EXPECT_EQ(Slot(1), o.first);
+      GiveBack();
+    }
+  }
+}
+
 TEST_F(ArticleTextTest, LongLinesKeepTheirFirstCharactersAndTheRestIsSkipped) {
   const std::string title(300, 'T');
   const std::string author = std::string(254, 'a') + "AB";

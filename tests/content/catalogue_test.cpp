@@ -120,7 +120,7 @@ TEST_F(CatalogueTest, APackOfSevenArticlesStoresSixEntriesAndNothingBeyond) {
   Write("KOR_INTE.PAK", Pack(seven));
   FillArtworkTitles(state_);
   const std::string artwork = Title(5, 1);
-  for (std::int16_t& line : state_.startLine[3]) line = -7;
+  for (PackLine& line : state_.startLine[3]) line = -7;
   BuildCatalogue(state_);
   ASSERT_EQ(Count(4), 6);
   int start = 0;

@@ -106,7 +106,7 @@ class PackTest : public DataDirectoryTest {
   int Count(int section) const {
     return state_.articleCount[static_cast<std::size_t>(section - 1)];
   }
-  int Start(int section, int entry) const {
+  PackLine Start(int section, int entry) const {
     return state_
         .startLine[static_cast<std::size_t>(section - 1)][static_cast<std::size_t>(entry - 1)];
   }

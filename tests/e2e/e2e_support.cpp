@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
+#include "app/data_check.h"
+#include "app/file_sum.h"
 #include "host/headless/dump.h"
 #include "host/headless/headless_host.h"
 #include "host/program_runner.h"
@@ -152,6 +156,32 @@ RunResult Run(const std::string& script, const RunOptions& options) {
   result.output = ::testing::internal::GetCapturedStdout();
   for (const auto& [name, json] : frontend.dumps()) result.dumps[name] = ParseDump(json);
   return result;
+}
+
+std::filesystem::path DataFolderWithPacks(const std::map<std::string, std::string>& packs) {
+  const std::filesystem::path dir = ScratchDirectory();
+  std::filesystem::copy(KORVAN_DATA_DIR, dir, std::filesystem::copy_options::recursive);
+  for (const auto& [name, bytes] : packs) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto row = std::find_if(kDataFileSums.begin(), kDataFileSums.end(),
+                                  [&](const DataFileSum& file) { return file.name == lower; });
+    if (row == kDataFileSums.end()) throw std::runtime_error("not a data file: " + name);
+    // The sum of a file without a byte 26 is the sum of its bytes. The filler line takes the
+    // rest, in bytes from 128 to 255 (or one byte of 64 or more), so no 13, 10 or 26.
+    const std::string head = bytes + "Filler\r\nA\r\nD\r\n";
+    const std::string tail = "\r\nxxkorvanxx\r\n";
+    long sum = 0;
+    for (const char c : head + tail) sum += static_cast<unsigned char>(c);
+    long rest = ((row->expected - sum) % kSumModulus + kSumModulus) % kSumModulus;
+    if (rest < 64) rest += kSumModulus;
+    const long count = (rest + 254) / 255;
+    std::string filler;
+    for (long i = 0; i < count; ++i)
+      filler += static_cast<char>(rest / count + (i < rest % count ? 1 : 0));
+    std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << head << filler << tail;
+  }
+  return dir;
 }
 
 std::vector<PackArticle> ReadPack(const std::filesystem::path& file) {

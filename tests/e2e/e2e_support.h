@@ -76,6 +76,12 @@ inline constexpr std::string_view kToMainMenu =
 // A fresh scratch directory under the system's temporary directory.
 std::filesystem::path ScratchDirectory();
 
+// A scratch copy of the shipped data files with some packs replaced: `packs` maps a pack's
+// name ("KOR_EDIT.PAK") to its bytes. Each replaced pack gets one more article at its end,
+// titled "Filler", whose one body line brings the file's byte sum to the shipped file's, so
+// the data check passes.
+std::filesystem::path DataFolderWithPacks(const std::map<std::string, std::string>& packs);
+
 // One article of a pack as the reader shows it: header lines and body lines cut to 76.
 struct PackArticle {
   std::string title, author, date;

@@ -113,6 +113,27 @@ TEST(CtrlBreak, InTheMenusActsAsCodeThreeAndNeverEndsTheProgram) {
   EXPECT_EQ(run["section-break"].cells, run["section"].cells);
 }
 
+TEST(CtrlBreak, EachPressIsAKeyInItsPlace) {
+  // The exit screen reads the first key; the shut-down reads one more into the last key.
+  struct Case {
+    const char* keys;
+    int lastKey;
+  };
+  const Case cases[] = {
+      {"x Ctrl+Break", 3},
+      {"Ctrl+Break x", 'x'},
+      {"Ctrl+Break Ctrl+Break", 3},  // the second press is not lost
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const auto run = e2e::Run(std::string(e2e::kToMainMenu) + "key Esc\nidle\nkey " + c.keys +
+                              "\nwait 3000\ndump end\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run["end"].ended);
+    EXPECT_EQ(run["end"].lastKey, c.lastKey);
+  }
+}
+
 class MissingDataFile : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MissingDataFile, EndsWithCodeOneAndTheMessageLeavingTheMachineAlone) {

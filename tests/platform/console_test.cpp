@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "machine_fixture.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
@@ -90,6 +93,48 @@ TEST_F(ConsoleTest, ControlCodesMoveTheCursor) {
   EXPECT_EQ(machine().beeps, 1u);
 }
 
+TEST_F(ConsoleTest, WriteCellsStoresEveryByteAsItsGlyphAndMovesOnLikePlainText) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"the control codes", "\a\b\n\r"},
+      {"backspaces after text", "ab\b\b\bc"},
+      {"line feeds and zero", std::string("\n\n\0z", 4)},
+      {"wrapping at the window's edge", "0123456789\b\n"},
+      {"into the bottom-right cell", std::string(20, '\n')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetWindow(11, 5, 20, 6);
+    ClearWindow();
+    WriteText(std::string(c.bytes.size(), 'x'));
+    const int column = CursorColumn(), row = CursorRow();
+    const std::string plain = RowText(5, 11, 20) + RowText(6, 11, 20);
+    ClearWindow();
+    SetTextColor(3);
+    WriteCells(c.bytes);
+    SetTextColor(7);
+    EXPECT_EQ(CursorColumn(), column);
+    EXPECT_EQ(CursorRow(), row);
+    // The cells plain text filled hold the bytes (the last of them, when the window scrolled).
+    std::string expected = plain;
+    std::size_t next =
+        c.bytes.size() - static_cast<std::size_t>(std::count(plain.begin(), plain.end(), 'x'));
+    for (std::size_t cell = 0; cell < plain.size(); ++cell) {
+      if (plain[cell] != 'x') continue;
+      expected[cell] = c.bytes[next++];
+      EXPECT_EQ(AttrAt(11 + static_cast<int>(cell % 10), 5 + static_cast<int>(cell / 10)), 0x03);
+    }
+    EXPECT_EQ(RowText(5, 11, 20) + RowText(6, 11, 20), expected);
+    EXPECT_EQ(machine().beeps, 0u);
+  }
+  SetWindow(1, 1, 80, 25);
+  EXPECT_EQ(RowText(4), std::string(80, ' '));  // nothing outside the window
+  EXPECT_EQ(RowText(7), std::string(80, ' '));
+}
+
 TEST_F(ConsoleTest, InsertAndDeleteLineWithinTheWindow) {
   for (int row = 1; row <= 4; ++row) {
     GotoCell(1, row);
@@ -137,27 +182,71 @@ TEST_F(ConsoleTest, KeysWaitForInterruptsAndForRoomInTheBuffer) {
   EXPECT_EQ(read, "0123456789012345678901234567890123456789");
 }
 
-TEST_F(ConsoleTest, CtrlBreakGivesCodeThreeWhileTerminationIsOff) {
+TEST_F(ConsoleTest, EveryCtrlBreakPressReadsAsCodeThreeInItsPlaceWhileTerminationIsOff) {
+  const pc::KeyStroke brk{0, 0, true}, x{'x', 0x2D, false}, f1{0, 0x3B, false};
+  struct Case {
+    const char* what;
+    std::vector<pc::KeyStroke> typed;
+    std::vector<int> read;
+  };
+  std::vector<pc::KeyStroke> full(pc::Machine::kBiosBufferSize, x);
+  full.push_back(brk);
+  full.push_back(x);
+  std::vector<int> fullRead(pc::Machine::kBiosBufferSize, 'x');
+  fullRead.push_back(3);
+  fullRead.push_back('x');
+  const Case cases[] = {
+      {"a key, then a press", {x, brk}, {'x', 3}},
+      {"a press, then a key", {brk, x}, {3, 'x'}},
+      {"two presses before either is read", {brk, brk}, {3, 3}},
+      {"after an extended key", {f1, brk, x}, {0, 0x3B, 3, 'x'}},
+      {"behind a full buffer, waiting for room", full, fullRead},
+  };
   SetBreakTermination(false);
-  machine().QueueKey({0, 0, true});
-  EXPECT_TRUE(KeyAvailable());
-  EXPECT_EQ(ReadKeyCode(), 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const pc::KeyStroke& key : c.typed) machine().QueueKey(key);
+    machine().DeliverInput();
+    EXPECT_EQ(machine().BufferedKeys(), std::min(c.typed.size(), pc::Machine::kBiosBufferSize));
+    std::vector<int> read;
+    while (KeyAvailable()) read.push_back(ReadKeyCode());
+    EXPECT_EQ(read, c.read);
+    EXPECT_TRUE(machine().NoKeysWaiting());
+  }
   WriteText("still running");
 }
 
 TEST_F(ConsoleTest, CtrlBreakEndsTheProgramWhileTerminationIsOn) {
-  machine().QueueKey({'q', 0x10, false});
-  machine().QueueKey({0, 0, true});
-  try {
-    WriteText("x");
-    FAIL() << "did not stop";
-  } catch (const pc::ProgramStop& stop) {
-    EXPECT_EQ(stop.exitCode, 255);
+  struct Case {
+    const char* what;
+    std::size_t keysBefore;  // typed before the press, all discarded
+    void (*next)();          // what sees the press
+  };
+  const Case cases[] = {
+      {"at console output", 1, [] { WriteText("x"); }},
+      {"at a key read, ahead of the keys before it", 1, [] { ReadKeyCode(); }},
+      {"at a key read, behind a full buffer", pc::Machine::kBiosBufferSize + 3,
+       [] { ReadKeyCode(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    machine().console = {};
+    InitConsole();
+    SetTextColor(7);
+    ClearWindow();
+    for (std::size_t i = 0; i < c.keysBefore; ++i) machine().QueueKey({'q', 0x10, false});
+    machine().QueueKey({0, 0, true});
+    try {
+      c.next();
+      FAIL() << "did not stop";
+    } catch (const pc::ProgramStop& stop) {
+      EXPECT_EQ(stop.exitCode, 255);
+    }
+    EXPECT_TRUE(machine().NoKeysWaiting());
+    EXPECT_EQ(RowText(1, 1, 3), "^C ");
+    EXPECT_EQ(CursorRow(), 2);
+    EXPECT_EQ(machine().console.finalWords, "^C\n");
   }
-  EXPECT_EQ(machine().BufferedKeys(), 0u);
-  EXPECT_EQ(RowText(1, 1, 2), "^C");
-  EXPECT_EQ(CursorRow(), 2);
-  EXPECT_EQ(machine().console.finalWords, "^C\n");
 }
 
 TEST_F(ConsoleTest, DelaysAndKeyPollsSpendProgramTime) {

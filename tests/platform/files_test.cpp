@@ -1,9 +1,16 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "machine_fixture.h"
 #include "platform/console.h"
@@ -94,6 +101,102 @@ TEST_F(FilesTest, OpenFailuresGiveDosErrorNumbers) {
   EXPECT_EQ(OpenTextFile(f, "../x"), kErrorFileNotFound);  // never outside the data directory
   EXPECT_EQ(StopCode([&] { OpenTextFileChecked(f, "missing.pak"); }), 2);
   EXPECT_EQ(machine().console.finalWords.rfind("Runtime error 002 at ", 0), 0u);
+}
+
+TEST_F(FilesTest, ANameStandsForOneFileWhateverTheCaseOfEitherSpelling) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // each holds its own name as its first line
+    std::uint16_t error;             // for both spellings
+    const char* opens;
+  };
+  const Case cases[] = {
+      {"upper case only", {"KOR_EDIT.PAK"}, 0, "KOR_EDIT.PAK"},
+      {"lower case only", {"kor_edit.pak"}, 0, "kor_edit.pak"},
+      {"mixed case", {"Kor_Edit.Pak"}, 0, "Kor_Edit.Pak"},
+      {"both cases", {"KOR_EDIT.PAK", "kor_edit.pak"}, kErrorAccessDenied, ""},
+      {"three spellings", {"KOR_EDIT.PAK", "kor_edit.pak", "Kor_edit.pak"}, kErrorAccessDenied, ""},
+      {"another name beside it", {"KOR_EDIT.PAK", "KOR_EDIT.PA"}, 0, "KOR_EDIT.PAK"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    for (const std::string& name : c.files) Write(name, name + "\r\n");
+    for (const char* spelling : {"kor_edit.pak", "KOR_EDIT.PAK"}) {
+      SCOPED_TRACE(std::string(c.what) + ", opened as " + spelling);
+      TextFile f;
+      ASSERT_EQ(OpenTextFile(f, spelling), c.error);
+      RecordFile r;
+      OpenRecordFileUnchecked(r, spelling, 4);
+      EXPECT_EQ(machine().ioResult, c.error);
+      machine().ioResult = 0;
+      if (c.error != 0) continue;
+      EXPECT_EQ(Line(f, 255), c.opens);
+      CloseTextFile(f);
+      CloseRecordFileUnchecked(r);
+    }
+  }
+  // A folder beside a file of the same name in another case makes the name stand for neither.
+  std::filesystem::create_directory(dir_ / "kor_edit.pak");
+  TextFile f;
+  EXPECT_EQ(OpenTextFile(f, "KOR_EDIT.PAK"), kErrorAccessDenied);
+}
+
+TEST_F(FilesTest, OnlyRegularFilesOpenAndOpeningNeverWaits) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::filesystem::path& file);
+    std::uint16_t error;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+       kErrorAccessDenied},
+      {"device", [](const auto& file) { std::filesystem::create_symlink("/dev/null", file); },
+       kErrorAccessDenied},
+      {"directory", [](const auto& file) { std::filesystem::create_directory(file); },
+       kErrorAccessDenied},
+      {"socket",
+       [](const auto& file) {
+         const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", file.c_str());
+         ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         close(s);
+       },
+       kErrorAccessDenied},
+      {"link to a FIFO",
+       [](const auto& file) {
+         ASSERT_EQ(mkfifo((file.string() + ".fifo").c_str(), 0600), 0);
+         std::filesystem::create_symlink(file.string() + ".fifo", file);
+       },
+       kErrorAccessDenied},
+      {"link to nothing",
+       [](const auto& file) { std::filesystem::create_symlink(file.string() + ".gone", file); },
+       kErrorFileNotFound},
+      {"link to a regular file",
+       [](const auto& file) {
+         std::ofstream(file.string() + ".real") << "text\r\n";
+         std::filesystem::create_symlink(file.string() + ".real", file);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    c.make(dir_ / "KOR_ANSI.DAT");
+    TextFile f;
+    EXPECT_EQ(OpenTextFile(f, "kor_ansi.dat"), c.error);
+    RecordFile r;
+    OpenRecordFileUnchecked(r, "KOR_ANSI.DAT", 4);
+    EXPECT_EQ(machine().ioResult, c.error);
+    machine().ioResult = 0;
+    if (c.error != 0) continue;
+    EXPECT_EQ(Line(f, 255), "text");
+    CloseTextFile(f);
+    CloseRecordFileUnchecked(r);
+  }
 }
 
 TEST_F(FilesTest, UncheckedRecordErrorsStayPendingUntilTheNextCheckedOperation) {

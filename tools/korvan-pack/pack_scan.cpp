@@ -1,6 +1,7 @@
 #include "tools/korvan-pack/pack_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "content/catalogue.h"
@@ -76,11 +77,6 @@ class Scanner {
       *line = Read(reader);
       ++headerLines_;
     }
-    if (article.startLine > kMaxStartLine)
-      Pend(article.startLine, Severity::kError,
-           "article " + std::to_string(number) + " starts at line number " +
-               std::to_string(article.startLine) +
-               " (counted from 0); start lines above 32767 do not fit the catalogue");
     CheckField(article.startLine, article.title, kMenuTitleWidth, "title",
                "the section menu shows");
     CheckField(article.startLine, article.title, kTitleFieldWidth, "title",
@@ -120,12 +116,48 @@ class Scanner {
     const int lineNumber = reader.next();
     std::string line = reader.Next();
     if (!IsBlank(line)) allBlank_ = false;
-    if (!loneLineFeedReported_ && line.find('\n') != std::string::npos) {
-      loneLineFeedReported_ = true;
-      Report(lineNumber, Severity::kWarning,
-             "byte 10 without a 13 before it; it does not end a line here (only 13 or 13 10 do)");
-    }
+    for (const char c : line) CheckControlByte(lineNumber, static_cast<unsigned char>(c));
     return line;
+  }
+
+  // Control codes in a line are shown as the glyphs of their codes, never acted on: a writer
+  // who meant a tab, a backspace or a line feed sees something else. Each code is reported
+  // at its first line only.
+  void CheckControlByte(int lineNumber, unsigned char code) {
+    if ((code >= 32 && code != 127) || controlReported_[code]) return;
+    controlReported_[code] = true;
+    if (code == 10) {
+      Report(lineNumber, Severity::kWarning,
+             "byte 10 without a 13 before it; it does not end a line here (only 13 or 13 10 "
+             "do) and shows as a glyph");
+      return;
+    }
+    Report(lineNumber, Severity::kWarning,
+           "byte " + std::to_string(code) + ControlName(code) +
+               " shows as the glyph of its code, not as a control (reported once per file)");
+  }
+
+  static std::string ControlName(unsigned char code) {
+    switch (code) {
+      case 0:
+        return " (null)";
+      case 7:
+        return " (bell)";
+      case 8:
+        return " (backspace)";
+      case 9:
+        return " (tab)";
+      case 11:
+        return " (vertical tab)";
+      case 12:
+        return " (form feed)";
+      case 27:
+        return " (escape)";
+      case 127:
+        return " (delete)";
+      default:
+        return "";
+    }
   }
 
   void CheckField(int lineNumber, const std::string& text, int width, const char* field,
@@ -178,7 +210,7 @@ class Scanner {
   std::vector<Finding> pending_;  // of the article being read
   bool allBlank_ = true;          // every line of the article so far is blank
   int headerLines_ = 0;
-  bool loneLineFeedReported_ = false;
+  std::array<bool, 128> controlReported_{};  // by code, once per file
 };
 
 }  // namespace

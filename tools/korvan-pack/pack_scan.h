@@ -14,7 +14,6 @@ namespace pack {
 // What the program holds of a pack and of each article.
 constexpr int kMenuEntries = 6;       // catalogue entries per section
 constexpr int kBodySlots = 199;       // body lines the reader holds
-constexpr int kMaxStartLine = 32767;  // start lines are signed 16-bit
 constexpr int kMenuTitleWidth = 20;   // the section menu's title
 constexpr int kTextWidth = 76;        // the reader's text window
 constexpr int kTitleFieldWidth = 33;  // the reader's header fields
