@@ -18,13 +18,11 @@ Module.korvanPage = (function () {
   const status = document.getElementById('status');
   const touchbar = document.getElementById('touchbar');
   const screenContext = screen.getContext('2d');
-  const viewContext = view.getContext('2d');
-  // The picture at whole-pixel scale, from which the view is filtered to its exact size.
-  const middle = document.createElement('canvas');
-  const middleContext = middle.getContext('2d');
   const image = screenContext.createImageData(W, H);
+  const painter = makeGlPainter() || makeCanvasPainter();
 
   const page = {
+    painter: painter.kind,
     events: [],
     wake: null,
     framePointer: 0,
@@ -90,29 +88,105 @@ Module.korvanPage = (function () {
     ++page.framesDrawn;
   }
 
-  // The view: the monitor's 4:3 shape, as large as fits, on black. Whole-pixel scaling first,
-  // then a filtered step of less than two to the exact size, so at most one pixel blends at
-  // each edge, as in the desktop window.
+  // The view: the monitor's 4:3 shape, as large as fits, on black.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const room = stage.getBoundingClientRect();
-    let width = Math.max(1, Math.floor(Math.min(room.width, (room.height * 4) / 3) * ratio));
-    let height = Math.max(1, Math.round((width * 3) / 4));
+    const width = Math.max(1, Math.floor(Math.min(room.width, (room.height * 4) / 3) * ratio));
+    const height = Math.max(1, Math.round((width * 3) / 4));
     view.width = width;
     view.height = height;
     view.style.width = width / ratio + 'px';
     view.style.height = height / ratio + 'px';
-    middle.width = W * Math.max(1, Math.floor(width / W));
-    middle.height = H * Math.max(1, Math.floor(height / H));
     paintView();
   }
 
   function paintView() {
-    middleContext.imageSmoothingEnabled = false;
-    middleContext.drawImage(screen, 0, 0, middle.width, middle.height);
-    viewContext.imageSmoothingEnabled = true;
-    viewContext.imageSmoothingQuality = 'low';
-    viewContext.drawImage(middle, 0, 0, view.width, view.height);
+    painter.paint();
+  }
+
+  // Sharp scaling, as in the desktop window: each view pixel takes the colour of the picture
+  // pixel it lies in, and one that straddles the edge between two takes their mix by the
+  // share of each (area sampling), so an edge blends at most one view pixel. Done by the GPU.
+  function makeGlPainter() {
+    const gl = view.getContext('webgl', { alpha: false, antialias: false, depth: false,
+      preserveDrawingBuffer: true });
+    if (!gl) return null;
+    const compile = (type, source) => {
+      const shader = gl.createShader(type);
+      gl.shaderSource(shader, source);
+      gl.compileShader(shader);
+      return shader;
+    };
+    const program = gl.createProgram();
+    gl.attachShader(program, compile(gl.VERTEX_SHADER,
+      'attribute vec2 corner; void main() { gl_Position = vec4(corner, 0.0, 1.0); }'));
+    gl.attachShader(program, compile(gl.FRAGMENT_SHADER, `
+      precision highp float;
+      uniform sampler2D picture;
+      uniform vec2 viewSize;
+      const vec2 pictureSize = vec2(${W}.0, ${H}.0);
+      // Along one axis: the first picture pixel a view pixel covers, and the share of the next.
+      vec2 Cover(float view, float viewLength, float pictureLength) {
+        float scale = viewLength / pictureLength;
+        float a = view / scale, b = (view + 1.0) / scale;
+        float first = floor(a), edge = floor(b);
+        float share = edge > first && edge < pictureLength ? (b - edge) / (b - a) : 0.0;
+        return vec2(first, share);
+      }
+      vec4 Texel(float x, float y) {
+        return texture2D(picture, (vec2(x, y) + 0.5) / pictureSize);
+      }
+      void main() {
+        vec2 pixel = vec2(floor(gl_FragCoord.x), viewSize.y - 1.0 - floor(gl_FragCoord.y));
+        vec2 cx = Cover(pixel.x, viewSize.x, pictureSize.x);
+        vec2 cy = Cover(pixel.y, viewSize.y, pictureSize.y);
+        vec4 top = mix(Texel(cx.x, cy.x), Texel(cx.x + 1.0, cy.x), cx.y);
+        vec4 bottom = mix(Texel(cx.x, cy.x + 1.0), Texel(cx.x + 1.0, cy.x + 1.0), cx.y);
+        gl_FragColor = vec4(mix(top, bottom, cy.y).rgb, 1.0);
+      }`));
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+    const corner = gl.getAttribLocation(program, 'corner');
+    gl.enableVertexAttribArray(corner);
+    gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    for (const [name, value] of [[gl.TEXTURE_MIN_FILTER, gl.NEAREST], [gl.TEXTURE_MAG_FILTER, gl.NEAREST],
+      [gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE], [gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE]])
+      gl.texParameteri(gl.TEXTURE_2D, name, value);
+    const viewSize = gl.getUniformLocation(program, 'viewSize');
+    return {
+      kind: 'webgl',
+      paint() {
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image);
+        gl.viewport(0, 0, view.width, view.height);
+        gl.uniform2f(viewSize, view.width, view.height);
+        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      },
+    };
+  }
+
+  // Without WebGL: whole-pixel scaling, then the browser's filter for the rest (blends a
+  // little wider than the GPU's way).
+  function makeCanvasPainter() {
+    const viewContext = view.getContext('2d');
+    const middle = document.createElement('canvas');
+    const middleContext = middle.getContext('2d');
+    return {
+      kind: 'canvas',
+      paint() {
+        middle.width = W * Math.max(1, Math.floor(view.width / W));
+        middle.height = H * Math.max(1, Math.floor(view.height / H));
+        middleContext.imageSmoothingEnabled = false;
+        middleContext.drawImage(screen, 0, 0, middle.width, middle.height);
+        viewContext.imageSmoothingEnabled = true;
+        viewContext.imageSmoothingQuality = 'low';
+        viewContext.drawImage(middle, 0, 0, view.width, view.height);
+      },
+    };
   }
 
   function toggleFullscreen() {
