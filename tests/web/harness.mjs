@@ -24,8 +24,10 @@ function chromiumPath() {
 }
 
 export async function launch() {
+  // Software WebGL, as on a machine without a GPU.
   const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--disable-gpu', '--disable-quic', '--disable-extensions'];
+    '--disable-sync', '--disable-gpu', '--disable-quic', '--disable-extensions',
+    '--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
   // Chromium refuses to start as root without this; users' browsers keep their sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
@@ -56,8 +58,9 @@ export function headlessShots(script, shots, data = DATA) {
     execFileSync(KORVAN, ['--headless', '--script', 'script.txt', '--data', data],
       { cwd: dir, stdio: 'ignore' });
   } catch (error) {
-    // A script that leaves the magazine running ends with 125; the shots are there.
-    if (error.status !== 125) throw error;
+    // A script that leaves the magazine running ends with 125, damaged data with 1: the shots
+    // are there either way.
+    if (error.status !== 125 && error.status !== 1) throw error;
   }
   const urls = shots.map((name) =>
     'data:image/png;base64,' + fs.readFileSync(path.join(dir, name)).toString('base64'));

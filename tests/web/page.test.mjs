@@ -1,0 +1,133 @@
+// The page as a reader meets it: keys that are the magazine's and not the browser's, the end
+// and "read again", damaged data, and a window of any shape.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launch, openSite, stillMoment, headlessShots, canvasMatches, SITE } from './harness.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser.close(); });
+
+test('the browser\'s own actions on the magazine\'s keys are prevented, its own keys are not', async () => {
+  const { page, server } = await openSite(browser);
+  // Registered after the page's handler, so it sees what that handler decided.
+  await page.evaluate(() => {
+    window.seen = [];
+    window.addEventListener('keydown', (e) => window.seen.push([e.code, e.defaultPrevented]));
+  });
+  const magazine = ['F1', 'Escape', 'ArrowDown', 'ArrowUp', 'PageDown', 'Space', 'Backspace', 'Tab',
+    'Enter', 'KeyQ', 'Alt'];
+  for (const key of magazine) await page.keyboard.press(key);
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyF');
+  await page.keyboard.up('Alt');
+  await page.keyboard.press('F12');
+  const seen = await page.evaluate(() => window.seen);
+  const prevented = Object.fromEntries(seen);
+  for (const code of ['F1', 'Escape', 'ArrowDown', 'ArrowUp', 'PageDown', 'Space', 'Backspace', 'Tab',
+    'Enter', 'KeyQ', 'AltLeft', 'KeyF'])
+    assert.equal(prevented[code], true, `${code} reaches the browser`);
+  assert.equal(prevented.F12, false, 'F12 belongs to the browser');
+  await page.close();
+  await server.close();
+});
+
+test('the closing screen stays, and "read again" starts the magazine afresh', async () => {
+  const { page, server } = await openSite(browser);
+  const selector = stillMoment('idle');
+  for (const key of ['Enter', 'Space', 'Space']) {
+    await page.keyboard.press(key);
+    await new Promise((r) => setTimeout(r, 300));
+  }
+  const toMenu = 'key Enter\nidle\nkey Space\nidle\nkey Space\nidle\n';
+  assert.equal((await canvasMatches(page, stillMoment(toMenu))).differing, 0, 'the main menu');
+  assert.equal(await page.$eval('#again', (b) => b.hidden), true);
+  await page.keyboard.press('Escape');
+  assert.equal((await canvasMatches(page, stillMoment(toMenu + 'key Esc\nidle\n'))).differing, 0,
+    'the exit screen');
+  await page.keyboard.press('Space');
+  await page.waitForSelector('#again', { visible: true, timeout: 10000 });
+  const closing = stillMoment(toMenu + 'key Esc\nidle\nkey Space\nidle\n');
+  assert.equal((await canvasMatches(page, closing)).differing, 0, 'the closing screen');
+  await page.click('#again');
+  assert.equal((await canvasMatches(page, selector)).differing, 0, 'the font selector again');
+  assert.equal(await page.$eval('#again', (b) => b.hidden), true);
+  await page.close();
+  await server.close();
+});
+
+test('damaged or missing data files give the same message as natively', async () => {
+  for (const damage of ['altered', 'missing']) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'korvan-web-site-'));
+    for (const name of fs.readdirSync(SITE)) fs.copyFileSync(path.join(SITE, name), path.join(folder, name));
+    if (damage === 'altered') {
+      const file = path.join(folder, 'KOR_REVI.PAK');
+      const bytes = fs.readFileSync(file);
+      bytes[100] ^= 0x20;
+      fs.writeFileSync(file, bytes);
+    } else {
+      fs.rmSync(path.join(folder, 'KOR_ANSI.DAT'));
+    }
+    const expected = headlessShots('screenshot s.png\n', ['s.png'], folder);
+    const { page, server } = await openSite(browser, { folder });
+    assert.equal((await canvasMatches(page, expected)).differing, 0, `${damage} data`);
+    await page.close();
+    await server.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('any window shape shows the picture at 4:3, as large as fits, sharply', async () => {
+  const { page, server } = await openSite(browser);
+  for (const [width, height] of [[1280, 960], [1000, 500], [640, 1000], [1920, 1080], [800, 600]]) {
+    await page.setViewport({ width, height });
+    await new Promise((r) => setTimeout(r, 200));
+    const shown = await page.evaluate(() => {
+      const view = document.getElementById('view');
+      const box = view.getBoundingClientRect();
+      const copy = document.createElement('canvas');
+      copy.width = view.width;
+      copy.height = view.height;
+      const ctx = copy.getContext('2d');
+      ctx.drawImage(view, 0, 0);
+      const pixels = ctx.getImageData(0, 0, view.width, view.height).data;
+      // Each view pixel shows the picture pixel it lies in; one that straddles the edge of two
+      // (or four) shows a mix of them, so an edge blends at most one view pixel.
+      const W = 720, H = 400;
+      const picture = document.getElementById('screen').getContext('2d').getImageData(0, 0, W, H).data;
+      const cover = (p, viewLength, length) => {
+        const first = Math.floor((p * length) / viewLength);
+        const edge = Math.floor(((p + 1) * length) / viewLength);
+        const straddles = edge > first && edge < length && ((p + 1) * length) % viewLength !== 0;
+        return straddles ? [first, first + 1] : [first];
+      };
+      let wrong = 0;
+      for (let y = 0; y < view.height; y += 3) {
+        const rows = cover(y, view.height, H);
+        for (let x = 0; x < view.width; x += 2) {
+          const columns = cover(x, view.width, W);
+          const shown = 4 * (y * view.width + x);
+          for (let c = 0; c < 3; ++c) {
+            let low = 255, high = 0;
+            for (const r of rows) for (const q of columns) {
+              const v = picture[4 * (r * W + q) + c];
+              low = Math.min(low, v);
+              high = Math.max(high, v);
+            }
+            if (pixels[shown + c] < low - 1 || pixels[shown + c] > high + 1) { ++wrong; break; }
+          }
+        }
+      }
+      return { width: box.width, height: box.height, wrong, painter: Module.korvanPage.painter };
+    });
+    assert.ok(Math.abs(shown.width * 3 - shown.height * 4) <= 4, `${width}x${height}: ${shown.width}x${shown.height} is not 4:3`);
+    assert.ok(Math.abs(Math.min(width, height * 4 / 3) - shown.width) <= 1, `${width}x${height}: not as large as fits`);
+    assert.equal(shown.painter, 'webgl');
+    assert.equal(shown.wrong, 0, `${width}x${height}: ${shown.wrong} pixels are not the picture's, nor a mix at an edge`);
+  }
+  await page.close();
+  await server.close();
+});
