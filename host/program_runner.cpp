@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/magazine.h"
 #include "platform/runtime.h"
 
 namespace host {
@@ -36,18 +35,18 @@ pc::MachineSettings MachineSettingsFor(const HostOptions& options, pc::ClockKind
 }
 
 MagazineRun::MagazineRun(const HostOptions& options, pc::ClockKind clock)
-    : MagazineRun(MachineSettingsFor(options, clock)) {}
+    : MagazineRun(MachineSettingsFor(options, clock), ProgramFor(options)) {}
 
-MagazineRun::MagazineRun(const pc::MachineSettings& settings)
-    : machine_(settings), scope_(machine_) {}
+MagazineRun::MagazineRun(const pc::MachineSettings& settings, Program program)
+    : machine_(settings), scope_(machine_), program_(std::move(program)) {}
 
 Outcome MagazineRun::Run(HostFrontend& frontend) {
   machine_.SetFrontend(&frontend);
   Outcome outcome;
   try {
     frontend.Start();
-    RunMagazine(state_);
-    // The magazine always ends through EndProgram; returning is a plain end.
+    RunProgram(program_, state_);
+    // The programs always end through EndProgram; returning is a plain end.
     outcome.programEnded = true;
   } catch (const pc::ProgramStop& stop) {
     outcome.programEnded = true;
