@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/file_sum.h"
+#include "host/data_sums_hint.h"
 #include "platform/runtime.h"
 
 namespace host {
@@ -58,6 +60,10 @@ Outcome MagazineRun::Run(HostFrontend& frontend) {
   }
   frontend.Finish(outcome);
   machine_.SetFrontend(nullptr);
+  // Exit code 1 is the data check's: an author who edited data/ is told to rebuild.
+  if (outcome.programEnded && outcome.exitCode == 1 && program_.viewFiles.empty() &&
+      outcome.hostMessage.empty())
+    outcome.hostMessage = DataSumsHint(machine_.settings().dataDirectory, SumsSourceDirectory());
   Report(machine_, outcome);
   return outcome;
 }
