@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ clang clang-format cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev libsdl2-dev nlohmann-json3-dev
   tmux xvfb xauth xdotool x11-apps
 )
 
