@@ -2,6 +2,14 @@
 
 #include "platform/files.h"
 
+std::string SumsRebuildHint() {
+  return "the magazine checks its data files against sums built into korvan from " +
+         SumsSourceDirectory() +
+         ": rebuild it (cmake --build " KORVAN_BUILD_DIR ") to bring them up to date";
+}
+
+std::string SumsSourceDirectory() { return KORVAN_SOURCE_DATA_DIR; }
+
 std::int16_t FileSum(std::string_view name) {
   TextFile file;
   if (OpenTextFile(file, name) != 0) return kUnopenableSum;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Sums stay below the modulus, so a sum plus a byte value stays in the signed 16-bit range.
@@ -14,3 +15,11 @@ constexpr std::int16_t kUnopenableSum = -1;
 // Sums a file of the data directory through the platform's text-file reading. Returns
 // kUnopenableSum when it cannot be opened; read and close errors stop the program.
 std::int16_t FileSum(std::string_view name);
+
+// What an author who changed a data file is told: the program's expected sums are computed
+// from the source tree's data/ when korvan is built, so a rebuild brings them up to date.
+// One line, naming the build folder's command.
+std::string SumsRebuildHint();
+
+// The folder the expected sums are computed from at build time.
+std::string SumsSourceDirectory();

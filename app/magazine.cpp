@@ -19,7 +19,8 @@
 
 namespace {
 
-void StartUp(ProgramState& state) {
+// The steps before the first screen: the data check, then the display taken over.
+void TakeOver(ProgramState& state) {
   InitConsole();
   VerifyDataFiles();
   SetBreakTermination(false);
@@ -29,10 +30,17 @@ void StartUp(ProgramState& state) {
   state.currentFont = 2;
   HideCursor();
   LoadFont(state.currentFont);  // over whatever the shell left on the screen
+}
+
+// The font selector and the two intro screens, each waiting for a key.
+void Intro(ProgramState& state) {
   FontSelector(state, state.currentFont);
   IntroWipe(IntroScreen1);
   DelayMs(780);
   IntroWipe(IntroScreen2);
+}
+
+void OpenMainMenuScreen(ProgramState& state) {
   SavePalette(state);
   FadeOut(state, 5);
   BuildCatalogue(state);
@@ -68,8 +76,18 @@ void ShutDown(ProgramState& state) {
 }  // namespace
 
 void RunMagazine(ProgramState& state) {
-  StartUp(state);
+  TakeOver(state);
+  Intro(state);
+  OpenMainMenuScreen(state);
   MainMenu(state);
+  ShutDown(state);
+  EndProgram(0);
+}
+
+void RunMagazineAt(ProgramState& state, const MagazinePlace& place) {
+  TakeOver(state);
+  OpenMainMenuScreen(state);
+  MainMenu(state, place.section, place.entry);
   ShutDown(state);
   EndProgram(0);
 }

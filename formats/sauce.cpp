@@ -120,4 +120,11 @@ void AppendSauce(std::vector<std::uint8_t>& file, const Sauce& sauce) {
   PutText(file, sauce.fontName, 22, 0);
 }
 
+Sauce VgaTextSauce() {
+  Sauce sauce;
+  sauce.flags = kSauceNineDots;
+  sauce.fontName = "IBM VGA";
+  return sauce;
+}
+
 }  // namespace formats

@@ -66,4 +66,8 @@ SauceSplit SplitSauce(std::span<const std::uint8_t> file);
 // with the file size set to the bytes `file` held before the call. Longer fields are cut.
 void AppendSauce(std::vector<std::uint8_t>& file, const Sauce& sauce);
 
+// The record of a picture drawn for the VGA text screen's 9x16 cells: 9-pixel letter spacing
+// and the font name "IBM VGA". The aspect is left unsaid, so renderers keep pixels square.
+Sauce VgaTextSauce();
+
 }  // namespace formats

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+
 namespace host {
 
 namespace {
@@ -12,6 +14,25 @@ std::optional<long> Number(const std::string& text, long low, long high) {
   const long value = std::stol(text);
   if (value < low || value > high) return std::nullopt;
   return value;
+}
+
+// SECTION or SECTION/N, sections by their menu names.
+bool ParsePlace(const std::string& text, int& section, int& entry) {
+  static constexpr const char* kNames[] = {"editorials", "articles", "reviews", "interviews",
+                                           "artwork"};
+  const std::size_t slash = text.find('/');
+  std::string name = text.substr(0, slash);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  section = 0;
+  for (int i = 0; i < 5; ++i)
+    if (name == kNames[i]) section = i + 1;
+  if (section == 0) return false;
+  entry = 0;
+  if (slash == std::string::npos) return true;
+  const auto n = Number(text.substr(slash + 1), 1, section == 5 ? 4 : 6);
+  if (!n) return false;
+  entry = static_cast<int>(*n);
+  return true;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -40,11 +61,18 @@ std::string HelpText() {
          "  --scaling MODE      window scaling: sharp (default), integer or stretch\n"
          "  --scale N           start the window at N times 720x400 (N = 1-8)\n"
          "  --esc-wait MS       terminal: how long a lone Esc waits for a sequence (default 25)\n"
+         "  --open SECTION[/N]  open the magazine at a section (editorials, articles,\n"
+         "                      reviews, interviews or artwork) or at its Nth article or art\n"
+         "                      piece, past the font selector and the intro screens\n"
+         "  --view FILE...      show .ans, .bin, .xb and .kvs files instead of the magazine:\n"
+         "                      Left/Right other files, F1 the file's SAUCE record\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"
          "Keys: Up/Down move, Enter opens, Esc goes back, PgUp/PgDn page, F1 help,\n"
-         "Alt+F font selector. In the window, Alt+Enter toggles fullscreen.\n"
+         "Alt+F font selector. In the window, Alt+Enter toggles fullscreen. PrintScreen or\n"
+         "F12 (the terminal: F12) saves the picture as korvan-DATE-TIME.png in the current\n"
+         "directory.\n"
          "\n"
          "Exit codes: 0 normal end; 1 data files missing or damaged; 2 bad options or\n"
          "script; the error number after a runtime error; 124 headless idle timeout;\n"
@@ -110,6 +138,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       const auto n = Number(v, 1, 8);
       if (!n) return fail("--scale: not a number from 1 to 8: " + v);
       o.scale = static_cast<int>(*n);
+    } else if (arg == "--open") {
+      if (!value(v)) return fail("--open needs a section, as in --open artwork/2");
+      if (!ParsePlace(v, o.openSection, o.openEntry))
+        return fail(
+            "--open: not SECTION or SECTION/N (editorials, articles, reviews, "
+            "interviews with N 1-6, artwork with N 1-4): " +
+            v);
+    } else if (arg == "--view") {
+      while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0)
+        o.viewFiles.push_back(arguments[++i]);
+      if (o.viewFiles.empty()) return fail("--view needs at least one file");
     } else if (arg == "--esc-wait") {
       if (!value(v)) return fail("--esc-wait needs a number of milliseconds");
       const auto n = Number(v, 0, 1000);
@@ -120,6 +159,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (frontends > 1) return fail("choose one of --window, --terminal and --headless");
+  if (o.openSection != 0 && !o.viewFiles.empty()) return fail("choose one of --open and --view");
   if (o.help || o.version) return parsed;
   if (o.frontend == FrontendKind::Headless && o.script.empty())
     return fail("--headless needs --script FILE");

@@ -1,5 +1,5 @@
 // The host's command-line options. The magazine itself takes no arguments; these choose and
-// tune the front-end that shows it.
+// tune the front-end that shows it, open it at a place, or run the viewer instead.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,9 @@ struct HostOptions {
   Scaling scaling = Scaling::SharpBilinear;  // --scaling sharp|integer|stretch (window)
   int scale = 0;                             // --scale N (window); 0 = largest that fits
   int escapeWaitMs = 25;                     // --esc-wait MS (terminal)
+  int openSection = 0;                       // --open SECTION[/N]: its section number, 1-5
+  int openEntry = 0;                         //   and N, 0 when not given
+  std::vector<std::string> viewFiles;        // --view FILE...
   bool help = false;
   bool version = false;
 };

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "app/magazine.h"
+#include "app/file_sum.h"
+#include "host/data_sums_hint.h"
 #include "platform/runtime.h"
 
 namespace host {
@@ -36,18 +37,18 @@ pc::MachineSettings MachineSettingsFor(const HostOptions& options, pc::ClockKind
 }
 
 MagazineRun::MagazineRun(const HostOptions& options, pc::ClockKind clock)
-    : MagazineRun(MachineSettingsFor(options, clock)) {}
+    : MagazineRun(MachineSettingsFor(options, clock), ProgramFor(options)) {}
 
-MagazineRun::MagazineRun(const pc::MachineSettings& settings)
-    : machine_(settings), scope_(machine_) {}
+MagazineRun::MagazineRun(const pc::MachineSettings& settings, Program program)
+    : machine_(settings), scope_(machine_), program_(std::move(program)) {}
 
 Outcome MagazineRun::Run(HostFrontend& frontend) {
   machine_.SetFrontend(&frontend);
   Outcome outcome;
   try {
     frontend.Start();
-    RunMagazine(state_);
-    // The magazine always ends through EndProgram; returning is a plain end.
+    RunProgram(program_, state_);
+    // The programs always end through EndProgram; returning is a plain end.
     outcome.programEnded = true;
   } catch (const pc::ProgramStop& stop) {
     outcome.programEnded = true;
@@ -59,6 +60,10 @@ Outcome MagazineRun::Run(HostFrontend& frontend) {
   }
   frontend.Finish(outcome);
   machine_.SetFrontend(nullptr);
+  // Exit code 1 is the data check's: an author who edited data/ is told to rebuild.
+  if (outcome.programEnded && outcome.exitCode == 1 && program_.viewFiles.empty() &&
+      outcome.hostMessage.empty())
+    outcome.hostMessage = DataSumsHint(machine_.settings().dataDirectory, SumsSourceDirectory());
   Report(machine_, outcome);
   return outcome;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/options.h"
+#include "host/program.h"
 #include "platform/frontend.h"
 #include "platform/machine.h"
 #include "state/program_state.h"
@@ -31,19 +32,21 @@ class HostFrontend : public pc::Frontend {
   virtual void Finish(Outcome& outcome) { (void)outcome; }
 };
 
-// One run of the magazine. The machine is current for the run's lifetime, and the program
-// state lives here, where a front-end can read it (the headless dump).
+// One run of the program (the magazine, or the viewer). The machine is current for the run's
+// lifetime, and the program state lives here, where a front-end can read it (the headless
+// dump).
 class MagazineRun {
  public:
+  // The machine and the program the options ask for (the --view files are read here).
   MagazineRun(const HostOptions& options, pc::ClockKind clock);
-  explicit MagazineRun(const pc::MachineSettings& settings);
+  explicit MagazineRun(const pc::MachineSettings& settings, Program program = {});
   MagazineRun(const MagazineRun&) = delete;
   MagazineRun& operator=(const MagazineRun&) = delete;
 
   pc::Machine& machine() { return machine_; }
   const ProgramState& state() const { return state_; }
 
-  // Starts the front-end, runs the magazine to its end or until the host stops it, finishes
+  // Starts the front-end, runs the program to its end or until the host stops it, finishes
   // the front-end, then writes what the program printed last to standard output and the
   // host's message to standard error. The outcome's exit code is the process's.
   Outcome Run(HostFrontend& frontend);
@@ -51,6 +54,7 @@ class MagazineRun {
  private:
   pc::Machine machine_;
   pc::MachineScope scope_;
+  Program program_;
   ProgramState state_;
 };
 

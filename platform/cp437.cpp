@@ -104,3 +104,18 @@ char32_t NextUtf8(std::string_view text, std::size_t& pos) {
   pos += static_cast<std::size_t>(extra) + 1;
   return cp;
 }
+
+std::string Utf8OfCp437(std::string_view text) {
+  std::string out;
+  for (const char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+std::string Cp437OfUtf8(std::string_view text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto code = UnicodeToCp437(NextUtf8(text, pos));
+    out += code ? static_cast<char>(*code) : '?';
+  }
+  return out;
+}

@@ -18,3 +18,7 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 
 // Decodes one UTF-8 sequence at `pos`, advancing it; invalid bytes give U+FFFD.
 char32_t NextUtf8(std::string_view text, std::size_t& pos);
+
+// Code page 437 text to UTF-8 and back (characters the code page lacks become '?').
+std::string Utf8OfCp437(std::string_view text);
+std::string Cp437OfUtf8(std::string_view text);

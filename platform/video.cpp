@@ -131,3 +131,7 @@ void ShowCursor() { SetCursorShape(0x0506); }
 
 std::uint8_t CurrentVideoMode() { return M().vga().Mode(); }
 void SetVideoMode(std::uint8_t mode) { M().vga().SetMode(mode); }
+void SetBlinkAttribute(bool blink) { M().vga().SetBlinkEnabled(blink); }
+std::uint8_t ReadPaletteRegister(std::uint8_t colour) {
+  return M().vga().attributes().DacIndex(colour);
+}

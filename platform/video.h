@@ -40,3 +40,7 @@ void HideCursor();                      // CX = 0x2607
 void ShowCursor();                      // CX = 0x0506
 std::uint8_t CurrentVideoMode();        // AH = 0x0F
 void SetVideoMode(std::uint8_t mode);   // AH = 0
+// AX = 0x1003: attribute bit 7 blinks (true, the power-on meaning) or brightens the background.
+void SetBlinkAttribute(bool blink);
+// AX = 0x1007: the DAC entry that text colour `colour` (0-15) shows.
+std::uint8_t ReadPaletteRegister(std::uint8_t colour);

@@ -3,6 +3,6 @@
 
 namespace render {
 
-bool WritePng(const std::string&, const std::uint32_t*, int, int) { return false; }
+bool WritePng(const std::string&, const std::uint32_t*, int, int, bool) { return false; }
 
 }  // namespace render

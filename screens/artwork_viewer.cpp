@@ -4,30 +4,12 @@
 #include "platform/files.h"
 #include "platform/key_codes.h"
 #include "platform/memory.h"
-#include "platform/video.h"
+#include "screens/art_scroll.h"
 #include "screens/help_overlay.h"
 
 namespace {
 
 constexpr std::uint16_t kRecordBytes = 24000;
-
-void CopyArtRow(const std::uint8_t* record, int artRow, int screenRow) {
-  CopyToTextBuffer(record + CellOffset(1, artRow), CellOffset(1, screenRow), 160);
-}
-
-void StepDown(const std::uint8_t* record, int& bottomRow) {
-  GotoCell(1, 1);
-  DeleteLine();
-  ++bottomRow;
-  CopyArtRow(record, bottomRow, 25);
-}
-
-void StepUp(const std::uint8_t* record, int& bottomRow) {
-  GotoCell(1, 1);
-  InsertLine();
-  --bottomRow;
-  CopyArtRow(record, bottomRow - 24, 1);
-}
 
 }  // namespace
 
@@ -43,8 +25,8 @@ void ArtworkViewer(std::uint8_t piece, std::uint8_t lastRow) {
   // showing memory that was never read from the file.
   CheckIo();
 
-  for (int row = 1; row <= 25; ++row) CopyArtRow(record, row, row);
-  int bottomRow = 25;
+  ArtScroll scroll{record, lastRow};
+  ShowArtTop(scroll);
   std::uint8_t key = 0;
   do {
     key = ReadKeyCode();
@@ -52,16 +34,8 @@ void ArtworkViewer(std::uint8_t piece, std::uint8_t lastRow) {
     key = ReadKeyCode();
     if (key == pc::kScanF1) {
       HelpOverlayPlain();
-    } else if (key == pc::kScanDown) {
-      if (lastRow > bottomRow) StepDown(record, bottomRow);
-    } else if (key == pc::kScanUp) {
-      if (bottomRow > 25) StepUp(record, bottomRow);
-    } else if (key == pc::kScanPgDn) {
-      for (int i = 0; i < 24; ++i)
-        if (lastRow > bottomRow) StepDown(record, bottomRow);
-    } else if (key == pc::kScanPgUp) {
-      for (int i = 0; i < 24; ++i)
-        if (bottomRow > 25) StepUp(record, bottomRow);
+    } else {
+      ScrollArt(scroll, key);
     }
   } while (key != pc::kCharEsc);
   FreeBlock(record, kRecordBytes);

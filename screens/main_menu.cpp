@@ -37,6 +37,41 @@ void MoveHighlight(int& selection, int by) {
   WriteLabel(selection);
 }
 
+// Fades the labels in under the highlight and takes keys until Enter, which fades them out
+// and returns true, or Esc, which returns false.
+bool ChooseSection(ProgramState& state, AccentPulseState& pulse, int& selection) {
+  WriteAllLabels(5);
+  AccentRampUp();
+  WriteAllLabels(7);
+  SetTextColor(5);
+  WriteLabel(selection);
+
+  int outcome = 0;
+  while (outcome == 0) {
+    AccentPulse(pulse);
+    if (!KeyAvailable()) continue;
+    if (ReadLastKey(state)) {
+      if (state.lastKey == pc::kScanAltF) {
+        FontSelector(state, state.currentFont);
+      } else if (state.lastKey == pc::kScanF1) {
+        HelpOverlay();
+      } else if (state.lastKey == pc::kScanDown) {
+        if (selection < 5) MoveHighlight(selection, 1);
+      } else if (state.lastKey == pc::kScanUp) {
+        if (selection > 1) MoveHighlight(selection, -1);
+      }
+    }
+    if (state.lastKey == pc::kCharEnter) outcome = 1;
+    if (state.lastKey == pc::kCharEsc) outcome = 2;
+  }
+  if (outcome == 2) return false;
+
+  AccentToGrey();
+  WriteAllLabels(5);
+  AccentRampDown();
+  return true;
+}
+
 }  // namespace
 
 void ShowMainMenuScreen(ProgramState& state) {
@@ -60,43 +95,17 @@ void CaptureMenuRows(ProgramState& state) {
     }
 }
 
-void MainMenu(ProgramState& state) {
+void MainMenu(ProgramState& state, int openSection, int openEntry) {
   ClearListWindow();
   AccentPulseState pulse;
   AccentToBlack();
-  int selection = 1;
+  int selection = openSection != 0 ? SwapLastTwo(openSection) : 1;
   for (;;) {
-    WriteAllLabels(5);
-    AccentRampUp();
-    WriteAllLabels(7);
-    SetTextColor(5);
-    WriteLabel(selection);
-
-    int outcome = 0;
-    while (outcome == 0) {
-      AccentPulse(pulse);
-      if (!KeyAvailable()) continue;
-      if (ReadLastKey(state)) {
-        if (state.lastKey == pc::kScanAltF) {
-          FontSelector(state, state.currentFont);
-        } else if (state.lastKey == pc::kScanF1) {
-          HelpOverlay();
-        } else if (state.lastKey == pc::kScanDown) {
-          if (selection < 5) MoveHighlight(selection, 1);
-        } else if (state.lastKey == pc::kScanUp) {
-          if (selection > 1) MoveHighlight(selection, -1);
-        }
-      }
-      if (state.lastKey == pc::kCharEnter) outcome = 1;
-      if (state.lastKey == pc::kCharEsc) outcome = 2;
-    }
-    if (outcome == 2) return;
-
-    AccentToGrey();
-    WriteAllLabels(5);
-    AccentRampDown();
+    if (openSection == 0 && !ChooseSection(state, pulse, selection)) return;
+    openSection = 0;
     const int section = SwapLastTwo(selection);
-    SectionMenu(state, section);
+    SectionMenu(state, section, openEntry);
+    openEntry = 0;
     selection = SwapLastTwo(section);
     ClearListWindow();
   }

@@ -1,5 +1,6 @@
 #include "screens/section_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/catalogue.h"
@@ -72,13 +73,15 @@ HeaderLine CentreTitle(const CatalogueTitle& title) {
   return centred;
 }
 
-void SectionMenu(ProgramState& state, int section) {
+void SectionMenu(ProgramState& state, int section, int openEntry) {
   FillArtworkTitles(state);
   BannerCurtain(static_cast<std::uint8_t>(section));
   ClearListWindow();
   AccentPulseState pulse;
   AccentToBlack();
   int selection = 1;
+  if (Count(state, section) == 0) openEntry = 0;
+  if (openEntry != 0) selection = std::clamp(openEntry, 1, Count(state, section));
   WriteAllTitles(state, section, 5);
   AccentRampUp();
   WriteAllTitles(state, section, 7);
@@ -86,7 +89,8 @@ void SectionMenu(ProgramState& state, int section) {
   WriteTitle(state, section, selection);
 
   for (;;) {
-    int outcome = 0;
+    int outcome = openEntry != 0 ? 1 : 0;
+    openEntry = 0;
     while (outcome == 0) {
       AccentPulse(pulse);
       if (!KeyAvailable()) continue;

@@ -13,4 +13,6 @@ constexpr std::array<std::uint8_t, 4> ArtworkLastRows = {88, 123, 147, 90};
 // n spaces and the title, n = (22 - its length) div 2, centring it in the list window.
 HeaderLine CentreTitle(const CatalogueTitle& title);
 
-void SectionMenu(ProgramState& state, int section);
+// Runs until Esc. With `openEntry` (1-6; past the section's last entry, its last) that entry
+// is highlighted and opened at once, as Enter would.
+void SectionMenu(ProgramState& state, int section, int openEntry = 0);

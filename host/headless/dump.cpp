@@ -79,6 +79,7 @@ std::string DumpJson(const pc::Machine& machine, const ProgramState& state,
   out += ",\n\"window\": [" + std::to_string(console.left) + ", " + std::to_string(console.top) +
          ", " + std::to_string(console.right) + ", " + std::to_string(console.bottom) + "]";
   out += ",\n\"attribute\": " + std::to_string(console.attribute);
+  out += std::string(",\n\"blink\": ") + (vga.attributes().blinkEnabled ? "true" : "false");
   out += ",\n\"heap\": {\"in_use\": [";
   bool first = true;
   for (const auto& [size, count] : machine.heap.InUse()) {

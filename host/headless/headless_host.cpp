@@ -1,5 +1,6 @@
 #include "host/headless/headless_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -22,6 +23,11 @@ bool HeadlessHost::Write(const std::string& path, const std::string& bytes) {
       file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (file != nullptr && std::fclose(file) != 0) return false;
   return ok;
+}
+
+void HeadlessHost::Fail(const Command& command, const std::string& why, bool ended) {
+  failure_ = "line " + std::to_string(command.line) + ": " + why;
+  if (!ended) throw pc::HostStop{kExitCommandFailed, failure_};
 }
 
 bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
@@ -51,16 +57,24 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
       if (dumpsInMemory_) {
         keptDumps_[dump->path] = DumpJson(machine, state_, exitCode);
       } else if (!Write(dump->path, DumpJson(machine, state_, exitCode))) {
-        failure_ = "line " + std::to_string(command.line) + ": cannot write " + dump->path;
-        if (!ended) throw pc::HostStop{kExitCommandFailed, failure_};
+        Fail(command, "cannot write " + dump->path, ended);
         return true;
       }
     } else if (const auto* shot = std::get_if<ScreenshotCommand>(&command.action)) {
       std::vector<std::uint32_t> pixels(render::kFrameWidth * render::kFrameHeight);
       render::RenderFrame(machine.vga(), machine.Now(), pixels.data());
       if (!render::WritePng(shot->path, pixels.data(), render::kFrameWidth, render::kFrameHeight)) {
-        failure_ = "line " + std::to_string(command.line) + ": cannot write " + shot->path;
-        if (!ended) throw pc::HostStop{kExitCommandFailed, failure_};
+        Fail(command, "cannot write " + shot->path, ended);
+        return true;
+      }
+    } else if (const auto* record = std::get_if<RecordCommand>(&command.action)) {
+      if (!recording_.Start(record->path, machine.vga(), machine.Now())) {
+        Fail(command, "cannot write " + record->path, ended);
+        return true;
+      }
+    } else if (std::holds_alternative<StopCommand>(command.action)) {
+      if (!recording_.Stop(machine.vga(), machine.Now())) {
+        Fail(command, "cannot write the recording", ended);
         return true;
       }
     }
@@ -71,11 +85,21 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
 }
 
 void HeadlessHost::Turn(pc::Machine& machine, pc::PollKind kind) {
-  if (RunReadyCommands(machine, kind, std::nullopt))
+  recording_.Look(machine.vga(), machine.Now());
+  if (RunReadyCommands(machine, kind, std::nullopt)) {
+    // A recording the script leaves open ends with it.
+    recording_.Stop(machine.vga(), machine.Now());
     throw pc::HostStop{kExitScriptOver, "the script ended while the program was still running"};
+  }
 }
 
 std::int64_t HeadlessHost::NextDeadline() const {
+  const std::int64_t deadline = CommandDeadline();
+  if (!recording_.active()) return deadline;
+  return deadline == 0 ? recording_.NextLook() : std::min(deadline, recording_.NextLook());
+}
+
+std::int64_t HeadlessHost::CommandDeadline() const {
   if (next_ >= script_.commands.size() || !started_) return 0;
   const Command& command = script_.commands[next_];
   if (const auto* wait = std::get_if<WaitCommand>(&command.action))
@@ -89,7 +113,10 @@ void HeadlessHost::Finish(host::Outcome& outcome) {
   // A run the host stopped (a script over, an idle timed out) has nothing left to run.
   if (!outcome.programEnded) return;
   started_ = false;
+  // The looks up to the end; the commands left then see the final picture.
+  recording_.Look(machine_.vga(), machine_.Now());
   RunReadyCommands(machine_, pc::PollKind::KeyWait, outcome.exitCode);
+  recording_.Stop(machine_.vga(), machine_.Now());
   if (!failure_.empty()) {
     outcome.exitCode = kExitCommandFailed;
     outcome.hostMessage = failure_;

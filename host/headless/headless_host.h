@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "host/headless/recording.h"
 #include "host/headless/script.h"
 #include "host/program_runner.h"
 #include "platform/machine.h"
@@ -41,10 +42,15 @@ class HeadlessHost final : public host::HostFrontend {
   bool started_ = false;        // the current wait or idle has begun
   std::int64_t startedAt_ = 0;  // program time when it began
   std::string failure_;
+  Recording recording_;
 
   // Runs commands until one has to wait for the program. Returns true at the end of script.
   bool RunReadyCommands(pc::Machine& machine, pc::PollKind kind, std::optional<int> exitCode);
   bool Write(const std::string& path, const std::string& bytes);
+  // Notes a command that failed; before the end it stops the run with exit code 2.
+  void Fail(const Command& command, const std::string& why, bool ended);
+  // The program time the current command waits for, 0 when it waits for none.
+  std::int64_t CommandDeadline() const;
 };
 
 }  // namespace headless

@@ -27,6 +27,7 @@ ParsedScript ParseScript(const std::string& text) {
     result.error = "line " + std::to_string(number) + ": " + why;
     return result;
   };
+  bool recording = false;
   while (std::getline(in, raw)) {
     ++number;
     const std::string line = Trim(raw);
@@ -73,6 +74,17 @@ ParsedScript ParseScript(const std::string& text) {
       } else {
         command.action = ScreenshotCommand{rest};
       }
+    } else if (verb == "record") {
+      if (rest.size() < 5 || rest.substr(rest.size() - 4) != ".gif")
+        return refuse("record needs a file name ending in .gif");
+      if (recording) return refuse("record while a recording runs; stop it first");
+      recording = true;
+      command.action = RecordCommand{rest};
+    } else if (verb == "stop") {
+      if (!rest.empty()) return refuse("stop takes no argument");
+      if (!recording) return refuse("stop without a record before it");
+      recording = false;
+      command.action = StopCommand{};
     } else {
       return refuse("unknown command '" + verb + "'");
     }

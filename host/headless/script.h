@@ -5,6 +5,8 @@
 //   idle          run until all keys are consumed and the program finds no key waiting
 //   dump FILE     write the state as JSON
 //   screenshot F  write the current frame as a 720x400 PNG
+//   record F.gif  start an animated GIF of the frames from now on
+//   stop          end it and write it
 // Blank lines and lines starting with '#' are ignored.
 #pragma once
 
@@ -30,10 +32,16 @@ struct DumpCommand {
 struct ScreenshotCommand {
   std::string path;
 };
+struct RecordCommand {
+  std::string path;
+};
+struct StopCommand {};
 
 struct Command {
   int line = 0;
-  std::variant<KeysCommand, WaitCommand, IdleCommand, DumpCommand, ScreenshotCommand> action;
+  std::variant<KeysCommand, WaitCommand, IdleCommand, DumpCommand, ScreenshotCommand, RecordCommand,
+               StopCommand>
+      action;
 };
 
 struct ParsedScript {

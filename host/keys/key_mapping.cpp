@@ -212,6 +212,9 @@ KeyMapping MapKeyPress(const KeyPress& press) {
   if (breakKey) return ctrl ? KeyMapping{KeyAction::Stroke, CtrlBreak()} : KeyMapping{};
   if (alt && (sc == PhysicalKey::Return || sc == PhysicalKey::KeypadEnter))
     return {KeyAction::ToggleFullscreen, {}};
+  // Keys no screen reads: F11 and F12 are not in the 84-key set the program reads.
+  if (sc == PhysicalKey::PrintScreen || (sc == PhysicalKey::F12 && !shift && !ctrl && !alt))
+    return {KeyAction::Screenshot, {}};
 
   if (const int n = IndexIn(sc, PhysicalKey::F1, PhysicalKey::F10); n >= 0) {
     const int base = alt     ? pc::kScanAltF1

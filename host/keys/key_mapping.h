@@ -32,6 +32,7 @@ enum class KeyAction {
   Text,              // the character follows as typed text; see StrokeForText
   TextOrAlt,         // right Alt: AltGr text if the layout gives one, else `stroke` (Alt+key)
   ToggleFullscreen,  // Alt+Enter: the front-end's, not the program's
+  Screenshot,        // PrintScreen, or F12 alone: the front-end saves the picture
 };
 
 struct KeyMapping {

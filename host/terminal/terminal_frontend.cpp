@@ -1,9 +1,11 @@
 #include "host/terminal/terminal_frontend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "host/screenshot.h"
 #include "platform/runtime.h"
 
 namespace terminal {
@@ -79,6 +81,16 @@ void TerminalFrontend::Finish(host::Outcome&) {
     ReadInput();
   }
   session_.Restore();
+  for (const std::string& line : screenshotLines_)
+    std::fprintf(stderr, "korvan: %s\n", line.c_str());
+}
+
+void TerminalFrontend::TakeScreenshot() {
+  const std::string name =
+      host::SaveScreenshot(machine_.vga(), pc::VideoTiming::DisplayTime(machine_.Now(), Wall()));
+  // Said once the terminal is given back: the alternate screen hides standard error.
+  screenshotLines_.push_back(name.empty() ? "cannot write a screenshot in the current directory"
+                                          : "saved " + name);
 }
 
 void TerminalFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
@@ -128,7 +140,11 @@ void TerminalFrontend::HandleEvents() {
   for (const InputEvent& event : events_) {
     switch (event.kind) {
       case InputEvent::Kind::Key:
-        if (!dropKeys_) machine_.QueueKey(event.key);
+        if (event.key == kScreenshotKey) {
+          TakeScreenshot();
+        } else if (!dropKeys_) {
+          machine_.QueueKey(event.key);
+        }
         break;
       case InputEvent::Kind::KittyFlags:
         if (!kittyKeys_) {

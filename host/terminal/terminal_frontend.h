@@ -14,6 +14,7 @@
 #include "host/terminal/picture.h"
 #include "host/terminal/screen_encoder.h"
 #include "host/terminal/terminal_session.h"
+#include "platform/key_codes.h"
 #include "platform/machine.h"
 
 namespace terminal {
@@ -68,6 +69,11 @@ class TerminalFrontend final : public host::HostFrontend {
   bool kittyKeys_ = false;
   bool answersPending_ = false;  // queries sent, their closing answer not yet seen
   bool dropKeys_ = false;        // while the terminal is too small: keys typed blind are dropped
+  std::vector<std::string> screenshotLines_;  // what the screenshot key did, said at the end
+
+  // F12, which no screen reads, saves the picture (host/screenshot.h); terminals do not pass
+  // PrintScreen on.
+  static constexpr pc::KeyStroke kScreenshotKey{0, pc::kScanF12, false};
 
   std::int64_t Wall() const { return machine_.clock().Wall(); }
   // Signals, input and a frame if one is due.
@@ -81,6 +87,7 @@ class TerminalFrontend final : public host::HostFrontend {
   void Relayout();
   void WaitForRoom();
   void ShowRoomMessage(TerminalSize size);
+  void TakeScreenshot();
 };
 
 }  // namespace terminal

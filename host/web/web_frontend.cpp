@@ -141,6 +141,7 @@ void WebFrontend::KeyDown(const keys::KeyPress& press, char32_t typed) {
   switch (mapping.action) {
     case keys::KeyAction::None:
     case keys::KeyAction::ToggleFullscreen:  // the page's own
+    case keys::KeyAction::Screenshot:
       break;
     case keys::KeyAction::Stroke:
       stroke = mapping.stroke;

@@ -3,7 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
+#include "host/screenshot.h"
 #include "host/window/sdl_keys.h"
 #include "platform/cp437.h"
 #include "platform/runtime.h"
@@ -183,6 +186,14 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
       break;
     case keys::KeyAction::ToggleFullscreen:
       display_.ToggleFullscreen();
+      break;
+    case keys::KeyAction::Screenshot:
+      if (const std::string name = host::SaveScreenshot(machine_.vga(), DisplayTime());
+          !name.empty()) {
+        std::fprintf(stderr, "korvan: saved %s\n", name.c_str());
+      } else {
+        std::fprintf(stderr, "korvan: cannot write a screenshot in the current directory\n");
+      }
       break;
   }
 }

@@ -61,6 +61,7 @@ Dump ParseDump(const std::string& json) {
     d.heap[entry.at(0).get<std::size_t>()] = entry.at(1).get<std::size_t>();
   d.fontNumber = j.at("font_number").get<int>();
   d.lastKey = j.at("last_key").get<int>();
+  d.blink = j.at("blink").get<bool>();
   return d;
 }
 
@@ -147,7 +148,10 @@ RunResult Run(const std::string& script, const RunOptions& options) {
   if (!parsed.error.empty()) throw std::runtime_error("script: " + parsed.error);
   pc::MachineSettings settings;
   settings.dataDirectory = options.dataDirectory.string();
-  host::MagazineRun run(settings);
+  host::Program program;
+  program.openAt = options.openAt;
+  for (const auto& path : options.view) program.viewFiles.push_back(host::ReadViewerFile(path));
+  host::MagazineRun run(settings, std::move(program));
   HookedHost frontend(std::move(parsed), run, options.hookAfterDump, options.hook);
 
   RunResult result;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/magazine.h"
 #include "platform/types.h"
 
 namespace e2e {
@@ -34,6 +35,7 @@ struct Dump {
   std::map<std::size_t, std::size_t> heap;  // block size -> blocks in use
   int fontNumber = 0;
   int lastKey = 0;
+  bool blink = true;  // attribute bit 7 blinks (else it brightens the background)
 
   std::uint8_t Char(int column, int row) const {
     return cells[static_cast<std::size_t>(CellOffset(column, row))];
@@ -58,6 +60,10 @@ struct RunResult {
 
 struct RunOptions {
   std::filesystem::path dataDirectory = KORVAN_DATA_DIR;
+  // The program to run instead of the magazine from its start: the magazine opened at a
+  // place (--open), or the viewer over files read from these paths (--view).
+  std::optional<MagazinePlace> openAt;
+  std::vector<std::filesystem::path> view;
   // Called after every front-end turn once a dump of this name has been written; runs once.
   std::string hookAfterDump;
   std::function<void()> hook;

@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "formats/bin.h"
+#include "formats/kvs_picture.h"
 #include "platform/dac.h"
 #include "tests/formats/png_file.h"
-#include "tools/scene/kvs_picture.h"
+#include "tools/artc/asset_files.h"
 #include "tools/scene/magazine_look.h"
 #include "tools/scene/picture_preview.h"
 
@@ -165,7 +166,7 @@ TEST_F(AnsiloveTest, AnsiAndBinExportsDifferOnlyWhereItsFontDiffers) {
   for (const fs::path& source : ShippedSources()) {
     const std::string name = source.stem().string();
     const formats::Picture picture =
-        PictureOfKvs(ReadKvs(source.string(), {.height = 0, .allowUnwritten = true}));
+        formats::PictureOfKvs(ReadKvs(source.string(), {.height = 0, .allowUnwritten = true}));
     const PngPixels ours = Pixels(RenderPicture(picture, SystemFont()));
     const PngPixels inTheirFont = Pixels(RenderPicture(picture, theirs));
     // ansilove takes an .ANS's 9-pixel letter spacing from the record, and draws a .BIN in

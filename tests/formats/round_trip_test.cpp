@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/kvs_picture.h"
 #include "formats/psf.h"
 #include "formats/raw_font.h"
 #include "formats/scene_file.h"
-#include "tools/scene/kvs_picture.h"
+#include "tools/artc/asset_files.h"
 #include "tools/scene/magazine_look.h"
 
 namespace {
@@ -32,8 +33,9 @@ TEST(SourceRoundTrip, EveryShippedSourceComesBack) {
   ASSERT_EQ(sources.size(), 16u);
   for (const fs::path& path : sources) {
     const std::string text = ReadTextFile(path.string());
-    const KvsImage source = ParseKvs(path.string(), text, {.height = 0, .allowUnwritten = true});
-    formats::Picture picture = PictureOfKvs(source);
+    const formats::KvsImage source =
+        formats::ParseKvs(path.string(), text, {.height = 0, .allowUnwritten = true});
+    formats::Picture picture = formats::PictureOfKvs(source);
     picture.font = MagazineFont(3);
     picture.palette = StandardPalette();
     for (const auto format :
@@ -41,7 +43,7 @@ TEST(SourceRoundTrip, EveryShippedSourceComesBack) {
       const std::vector<std::uint8_t> file = formats::WriteScene(format, picture);
       const formats::ReadResult read = formats::ReadScene(format, file);
       EXPECT_EQ(read.damage, "") << path;
-      const std::string again = KvsOfPicture(read.picture);
+      const std::string again = formats::KvsOfPicture(read.picture);
       if (format == formats::SceneFormat::Bin) {
         EXPECT_EQ(FromHeader(again), FromHeader(text)) << path << " as .BIN";
       } else {
@@ -56,8 +58,8 @@ TEST(SourceRoundTrip, UnwrittenCellsAndSauceFieldsAsComments) {
                            std::string(79, 'a') + " |\n" + std::string(80, 'b') + "|\nfg:\n" +
                            std::string(79, '1') + ".|\n" + std::string(80, 'F') + "|\nbg:\n" +
                            std::string(79, '9') + ".|\n" + std::string(80, '0') + "|\n";
-  const formats::Picture picture =
-      PictureOfKvs(ParseKvs("t.kvs", text, {.height = 0, .allowUnwritten = true}));
+  const formats::Picture picture = formats::PictureOfKvs(
+      formats::ParseKvs("t.kvs", text, {.height = 0, .allowUnwritten = true}));
   EXPECT_EQ(picture.At(79, 0), formats::kUnwrittenCell);
   EXPECT_EQ(picture.At(0, 0), (formats::Cell{'a', 0x91}));
   EXPECT_TRUE(picture.iceColours);
@@ -66,11 +68,11 @@ TEST(SourceRoundTrip, UnwrittenCellsAndSauceFieldsAsComments) {
   EXPECT_EQ(picture.sauce->comments, std::vector<std::string>{"a free comment"});
   EXPECT_TRUE(picture.sauce->NineDots());
   // The importer writes the keys first, then the comments, then the ice flag.
-  EXPECT_EQ(KvsOfPicture(picture).substr(0, 46),
+  EXPECT_EQ(formats::KvsOfPicture(picture).substr(0, 46),
             "# title: Test\n# a free comment\n# ice: yes\nkvs ");
   formats::Picture wide = picture;
   wide.width = 81;
-  EXPECT_THROW(KvsOfPicture(wide), AssetError);
+  EXPECT_THROW(formats::KvsOfPicture(wide), formats::KvsError);
 }
 
 TEST(FontRoundTrip, ShippedFontsThroughPsf2AndRaw) {

@@ -18,6 +18,11 @@ if(NOT last_err MATCHES "line 2: unknown key name 'Nope'")
   message(FATAL_ERROR "refused: ${last_err}")
 endif()
 
+run_script(unwritable_gif "wait 10\nrecord /no/such/dir/x.gif\nwait 10\nstop\n" 2)
+if(NOT last_err MATCHES "line 2: cannot write /no/such/dir/x.gif")
+  message(FATAL_ERROR "unwritable_gif: ${last_err}")
+endif()
+
 run_script(over "wait 50\n" 125)
 if(NOT last_err MATCHES "still running")
   message(FATAL_ERROR "over: ${last_err}")

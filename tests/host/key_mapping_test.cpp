@@ -158,7 +158,7 @@ TEST(KeyMapping, KeysTheProgramNeverSees) {
       Key(PhysicalKey::NumLock, 0),
       Key(PhysicalKey::Pause, 0),
       Key(PhysicalKey::F11, 0),
-      Key(PhysicalKey::F12, 0),
+      Key(PhysicalKey::F12, 0, mods::kShift),
       Key(PhysicalKey::Up, 0, mods::kCtrl),
       Key(PhysicalKey::Up, 0, mods::kLeftAlt),
       Key(PhysicalKey::Escape, 0, mods::kLeftAlt),
@@ -171,6 +171,12 @@ TEST(KeyMapping, KeysTheProgramNeverSees) {
                  std::to_string(press.modifiers));
     EXPECT_EQ(keys::MapKeyPress(press).action, KeyAction::None);
   }
+}
+
+TEST(KeyMapping, PrintScreenAndF12AloneTakeAScreenshot) {
+  for (const KeyPress& press : {Key(PhysicalKey::PrintScreen, 0), Key(PhysicalKey::F12, 0),
+                                Key(PhysicalKey::PrintScreen, 0, mods::kLeftAlt)})
+    EXPECT_EQ(keys::MapKeyPress(press).action, KeyAction::Screenshot);
 }
 
 TEST(KeyMapping, AltEnterBelongsToTheWindow) {

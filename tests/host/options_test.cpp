@@ -22,6 +22,19 @@ TEST(HostOptions, WrongOptionsGetOneLineSayingWhatIsWrong) {
       {{"--scaling", "blurry"}, "--scaling: not sharp, integer or stretch: blurry"},
       {{"--heap", "12x"}, "--heap: not a size from 1024 to 16777216: 12x"},
       {{"--window", "--terminal"}, "choose one of --window, --terminal and --headless"},
+      {{"--open"}, "--open needs a section, as in --open artwork/2"},
+      {{"--open", "gallery"},
+       "--open: not SECTION or SECTION/N (editorials, articles, reviews, interviews with N "
+       "1-6, artwork with N 1-4): gallery"},
+      {{"--open", "artwork/5"},
+       "--open: not SECTION or SECTION/N (editorials, articles, reviews, interviews with N "
+       "1-6, artwork with N 1-4): artwork/5"},
+      {{"--open", "reviews/"},
+       "--open: not SECTION or SECTION/N (editorials, articles, reviews, interviews with N "
+       "1-6, artwork with N 1-4): reviews/"},
+      {{"--view"}, "--view needs at least one file"},
+      {{"--view", "--terminal"}, "--view needs at least one file"},
+      {{"--open", "artwork", "--view", "a.ans"}, "choose one of --open and --view"},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseOptions(c.args);
@@ -45,11 +58,30 @@ TEST(HostOptions, GoodOptions) {
   EXPECT_TRUE(window.options.fullscreen);
 }
 
+TEST(HostOptions, OpenTakesASectionByNameAndViewTheFilesUpToTheNextOption) {
+  struct Case {
+    std::string place;
+    int section, entry;
+  };
+  for (const Case& c : {Case{"editorials", 1, 0}, Case{"Articles/6", 2, 6}, Case{"reviews/1", 3, 1},
+                        Case{"INTERVIEWS/2", 4, 2}, Case{"artwork/4", 5, 4}}) {
+    const auto parsed = ParseOptions({"--open", c.place});
+    ASSERT_EQ(parsed.error, "") << c.place;
+    EXPECT_EQ(parsed.options.openSection, c.section) << c.place;
+    EXPECT_EQ(parsed.options.openEntry, c.entry) << c.place;
+  }
+  const auto view =
+      ParseOptions({"--view", "a.ans", "b/c.xb", "-", "--terminal", "--view", "d.kvs"});
+  ASSERT_EQ(view.error, "");
+  EXPECT_EQ(view.options.viewFiles, (std::vector<std::string>{"a.ans", "b/c.xb", "-", "d.kvs"}));
+  EXPECT_EQ(view.options.frontend, host::FrontendKind::Terminal);
+}
+
 TEST(HostOptions, HelpListsEveryOption) {
   const std::string help = host::HelpText();
   for (const char* option :
        {"--window", "--terminal", "--headless", "--script", "--data", "--heap", "--fullscreen",
-        "--scaling", "--scale", "--esc-wait", "--help", "--version"})
+        "--scaling", "--scale", "--esc-wait", "--open", "--view", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

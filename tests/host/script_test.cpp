@@ -22,6 +22,12 @@ TEST(HeadlessScript, RefusesUnknownCommandsAndKeysNamingTheLine) {
       {"wait -5\n", "line 1: wait needs a number of milliseconds"},
       {"idle now\n", "line 1: idle takes no argument"},
       {"dump\n", "line 1: dump needs a file name"},
+      {"record\n", "line 1: record needs a file name ending in .gif"},
+      {"record wipe.png\n", "line 1: record needs a file name ending in .gif"},
+      {"record a.gif\nwait 5\nrecord b.gif\n",
+       "line 3: record while a recording runs; stop it first"},
+      {"record a.gif\nstop\nstop\n", "line 3: stop without a record before it"},
+      {"record a.gif\nstop now\n", "line 2: stop takes no argument"},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseScript(c.script);

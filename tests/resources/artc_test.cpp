@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/kvs_source.h"
+#include "tools/artc/asset_files.h"
 #include "tools/artc/glyph_grid.h"
-#include "tools/artc/kvs_image.h"
 #include "tools/artc/layout_rules.h"
 
 namespace {
@@ -23,7 +24,8 @@ std::string Source(const std::string& row1 = std::string(80, ' '),
 
 TEST(KvsReader, ReadsCharactersColoursBlinkAndUnwrittenTails) {
   std::string row1 = "AB\xE2\x96\x91" + std::string(77, ' ');  // U+2591 is code 176
-  const KvsImage image = ParseKvs("t.kvs", Source(row1), {.height = 2, .allowUnwritten = true});
+  const formats::KvsImage image =
+      formats::ParseKvs("t.kvs", Source(row1), {.height = 2, .allowUnwritten = true});
   EXPECT_EQ(image.Char(1, 1), 'A');
   EXPECT_EQ(image.Char(3, 1), 176);
   EXPECT_EQ(image.Attr(1, 1), 0x07);
@@ -35,15 +37,15 @@ TEST(KvsReader, ReadsCharactersColoursBlinkAndUnwrittenTails) {
 struct BadSource {
   const char* name;
   std::string text;
-  KvsRules rules;
+  formats::KvsRules rules;
   std::string message;  // expected start of the error
 };
 // Test output names the case instead of dumping its bytes.
 void PrintTo(const BadSource& c, std::ostream* out) { *out << c.name; }
 
 std::vector<BadSource> BadSources() {
-  const KvsRules crunched{.height = 2, .allowUnwritten = true};
-  const KvsRules raw{.height = 2};
+  const formats::KvsRules crunched{.height = 2, .allowUnwritten = true};
+  const formats::KvsRules raw{.height = 2};
   std::string wrongHeader = Source();
   wrongHeader.replace(wrongHeader.find("80x2"), 4, "80x3");
   std::string shortLine = Source();
@@ -80,9 +82,9 @@ class KvsErrors : public ::testing::TestWithParam<BadSource> {};
 TEST_P(KvsErrors, NameTheFileAndLine) {
   const BadSource& b = GetParam();
   try {
-    ParseKvs("f.kvs", b.text, b.rules);
+    formats::ParseKvs("f.kvs", b.text, b.rules);
     FAIL() << "accepted";
-  } catch (const AssetError& e) {
+  } catch (const formats::KvsError& e) {
     EXPECT_EQ(std::string(e.what()).rfind(b.message, 0), 0u) << e.what();
   }
 }

@@ -149,6 +149,7 @@ class TmuxPane {
   std::string SettingsBefore() const { return ReadFile(dir_ / "stty.before"); }
   std::string SettingsAfter() const { return ReadFile(dir_ / "stty.after"); }
   bool Started() const { return fs::exists(dir_ / "korvan.pid") && InAlternateScreen(); }
+  const fs::path& Directory() const { return dir_; }  // where korvan runs
 
  private:
   fs::path dir_;
@@ -272,6 +273,27 @@ TEST_F(TerminalRun, ASmallTerminalAsksForRoomAndTheProgramGoesOnWhenItIsLarger) 
   ASSERT_TRUE(pane.WaitFor([&] { return ShowsMainMenu(pane); })) << pane.Capture();
   pane.Signal(SIGTERM);
   ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+  ExpectRestored(pane);
+}
+
+TEST_F(TerminalRun, F12SavesThePictureInTheCurrentDirectoryAndSaysSoAtTheEnd) {
+  TmuxPane pane(80, 25);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
+  pane.Keys("F12");
+  fs::path saved;
+  ASSERT_TRUE(pane.WaitFor([&] {
+    for (const auto& entry : fs::directory_iterator(pane.Directory()))
+      if (entry.path().extension() == ".png") saved = entry.path();
+    return !saved.empty() && fs::file_size(saved) > 0;
+  })) << "no picture in "
+      << pane.Directory();
+  EXPECT_EQ(saved.filename().string().rfind("korvan-", 0), 0u) << saved;
+  // A stop signal ends the run; the line about the picture follows on the main screen.
+  EXPECT_TRUE(pane.InAlternateScreen());
+  pane.Signal(SIGTERM);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+  EXPECT_NE(pane.Capture().find("korvan: saved " + saved.filename().string()), std::string::npos)
+      << pane.Capture();
   ExpectRestored(pane);
 }
 

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -202,6 +204,52 @@ TEST_F(WindowUnderXvfb, AHeldKeyRepeats) {
                          {"DISPLAY=" + x_->name()});
   ASSERT_EQ(hold.Wait(10000), 0);
   EXPECT_TRUE(Shows(Headless("idle\nkey Down Down Down\nidle\n")));
+}
+
+}  // namespace
+
+namespace {
+
+// The korvan-*.png files in `dir`, by name.
+std::vector<fs::path> SavedPictures(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("korvan-", 0) == 0) found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST_F(WindowUnderXvfb, PrintScreenAndF12SaveThePictureInTheCurrentDirectory) {
+  // Started from dir_, where the pictures go.
+  const std::string command = "cd '" + dir_.string() +
+                              "' && exec '" KORVAN_PATH "' --window --data '" DATA_DIR
+                              "' --scale 1 --scaling integer";
+  korvan_.emplace(std::vector<std::string>{"/bin/sh", "-c", command},
+                  std::vector<std::string>{"DISPLAY=" + x_->name(),
+                                           "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS},
+                  (dir_ / "stdout").string(), (dir_ / "stderr").string());
+  const auto found = xsession::FindWindow(x_->display(), kTitle, 10000);
+  ASSERT_TRUE(found);
+  window_ = *found;
+  const Pixels selector = Headless("idle\n");
+  ASSERT_TRUE(Shows(selector));
+  Keys({"Print", "F12"});
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (SavedPictures(dir_).size() < 2 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::vector<fs::path> saved = SavedPictures(dir_);
+  ASSERT_EQ(saved.size(), 2u) << "one for each key, neither overwritten";
+  for (const fs::path& picture : saved) {
+    int w = 0, h = 0;
+    const auto pixels = xsession::ReadPng(picture.string(), w, h);
+    ASSERT_TRUE(pixels) << picture;
+    EXPECT_EQ(*pixels, selector) << picture;
+  }
+  xsession::RequestClose(x_->display(), window_);
+  EXPECT_EQ(korvan_->Wait(5000), 0);
+  std::ifstream err(dir_ / "stderr");
+  const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("korvan: saved " + saved[0].filename().string()), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "tools/artc/glyph_grid.h"
 
-#include "tools/artc/kvs_image.h"
+#include "tools/artc/asset_files.h"
 
 std::vector<GlyphBitmap> ParseGlyphGrid(const std::string& path, const std::string& text,
                                         int cellsAcross, int cellsDown) {

@@ -217,7 +217,7 @@ std::vector<Violation> CheckHelpLayout(const DecodedScreen& screen) {
   return out;
 }
 
-std::vector<Violation> CheckFontBoxLayout(const KvsImage& box) {
+std::vector<Violation> CheckFontBoxLayout(const formats::KvsImage& box) {
   std::vector<Violation> out;
   for (int r = 1; r <= box.height; ++r) {
     for (int c = 1; c <= 80; ++c) {
@@ -247,8 +247,8 @@ std::vector<Violation> CheckFontBoxLayout(const KvsImage& box) {
   return out;
 }
 
-std::vector<Violation> CheckDecodesLikeSource(const DecodedScreen& screen, const KvsImage& source,
-                                              bool trimmedTails) {
+std::vector<Violation> CheckDecodesLikeSource(const DecodedScreen& screen,
+                                              const formats::KvsImage& source, bool trimmedTails) {
   const Cells s(screen);
   std::vector<Violation> out;
   for (int r = 1; r <= 25; ++r) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/kvs_source.h"
 #include "platform/types.h"
 #include "resources/crunch_codec.h"
-#include "tools/artc/kvs_image.h"
 
 struct Violation {
   int row;  // 1-based row of the image, for the source line; 0 for the image as a whole
@@ -25,8 +25,8 @@ std::vector<Violation> CheckMainMenuLayout(const DecodedScreen& screen);
 std::vector<Violation> CheckReaderFrameLayout(const DecodedScreen& screen);
 std::vector<Violation> CheckEndScreenLayout(const DecodedScreen& screen);
 std::vector<Violation> CheckHelpLayout(const DecodedScreen& screen);
-std::vector<Violation> CheckFontBoxLayout(const KvsImage& box);
+std::vector<Violation> CheckFontBoxLayout(const formats::KvsImage& box);
 
 // Whether every cell the source writes decodes to the same look (blanks in any foreground).
-std::vector<Violation> CheckDecodesLikeSource(const DecodedScreen& screen, const KvsImage& source,
-                                              bool trimmedTails);
+std::vector<Violation> CheckDecodesLikeSource(const DecodedScreen& screen,
+                                              const formats::KvsImage& source, bool trimmedTails);

@@ -10,9 +10,9 @@
 
 #include "resources/crunch_codec.h"
 #include "resources/resources.h"
+#include "tools/artc/asset_files.h"
 #include "tools/artc/cpp_output.h"
 #include "tools/artc/glyph_grid.h"
-#include "tools/artc/kvs_image.h"
 #include "tools/artc/layout_rules.h"
 
 namespace {
@@ -46,7 +46,7 @@ class Compiler {
   }
 
   void Report(const std::string& where, const std::vector<Violation>& violations,
-              const KvsImage* source) {
+              const formats::KvsImage* source) {
     for (const Violation& v : violations) {
       std::cerr << (source ? source->Where(v.row) : where + ": ") << v.message << "\n";
       ++errors_;
@@ -58,7 +58,8 @@ class Compiler {
   std::vector<std::uint8_t> Crunched(const std::string& resource, const std::string& relative,
                                      std::size_t length, bool trimTails, std::uint8_t filler,
                                      Check check) {
-    const KvsImage source = ReadKvs(Path(relative), {.height = 25, .allowUnwritten = true});
+    const formats::KvsImage source =
+        ReadKvs(Path(relative), {.height = 25, .allowUnwritten = true});
     ScreenImage image{};
     std::copy(source.cells.begin(), source.cells.end(), image.begin());
     RowWidths widths{};
@@ -103,7 +104,7 @@ class Compiler {
     out.arrays.push_back(
         {"HelpScreen", Crunched("HelpScreen", "screens/help.kvs", kSize<decltype(HelpScreen)>, true,
                                 kCrunchNewLine, CheckHelpLayout)});
-    const KvsImage box = ReadKvs(Path("font_box.kvs"), {.height = 17});
+    const formats::KvsImage box = ReadKvs(Path("font_box.kvs"), {.height = 17});
     Report("FontBoxTemplate", CheckFontBoxLayout(box), &box);
     out.fontBoxTemplate = box.cells;
     for (const char* name : kBannerNames) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_sum.h"
 #include "korvan/version.h"
 #include "tools/artfile/art_record.h"
 #include "tools/artfile/kvs_art.h"
@@ -68,6 +69,7 @@ int Build(const std::string& outPath, const std::vector<std::string>& sources) {
     std::cerr << outPath << ": cannot write file\n";
     return 1;
   }
+  std::cout << "wrote " << outPath << "; " << SumsRebuildHint() << "\n";
   return 0;
 }
 

@@ -6,10 +6,12 @@
 #include <stdexcept>
 
 #include "formats/ansi.h"
+#include "formats/kvs_picture.h"
 #include "formats/psf.h"
 #include "formats/raw_font.h"
 #include "formats/scene_file.h"
-#include "tools/scene/kvs_picture.h"
+#include "platform/cp437.h"
+#include "tools/artc/asset_files.h"
 #include "tools/scene/magazine_look.h"
 #include "tools/scene/picture_preview.h"
 
@@ -73,8 +75,9 @@ formats::Font ChosenFont(const std::string& font) {
   return ReadFontFile(font);
 }
 
-KvsImage ReadSource(const std::string& path) {
-  return ReadKvs(path, {.height = 0, .allowUnwritten = true, .allowReserved = true});
+formats::Picture ReadSource(const std::string& path) {
+  return formats::PictureOfKvs(
+      ReadKvs(path, {.height = 0, .allowUnwritten = true, .allowReserved = true}));
 }
 
 // A scene file, with its damage reported; the picture is what could be read.
@@ -100,7 +103,7 @@ int Run(Command command) {
 int ExportScene(const std::string& source, const std::string& out, const SceneOptions& options) {
   return Run([&] {
     const formats::SceneFormat format = SceneFormatOf(out);
-    formats::Picture picture = PictureOfKvs(ReadSource(source));
+    formats::Picture picture = ReadSource(source);
     formats::Sauce& sauce = *picture.sauce;
     if (!options.title.empty()) sauce.title = Cp437OfUtf8(options.title);
     if (!options.author.empty()) sauce.author = Cp437OfUtf8(options.author);
@@ -129,7 +132,7 @@ int ImportScene(const std::string& in, const std::string& out, const SceneOption
     if (options.blanks)
       for (formats::Cell& cell : picture.cells)
         if (cell == formats::kUnwrittenCell) cell = {0x20, 0x07};
-    const std::string text = KvsOfPicture(picture);
+    const std::string text = formats::KvsOfPicture(picture);
     WriteBytes(out, {text.begin(), text.end()});
   });
 }
@@ -138,7 +141,7 @@ int PreviewScene(const std::string& source, const std::string& out, const SceneO
   return Run([&] {
     formats::Picture picture;
     if (EndsWith(source, ".kvs")) {
-      picture = PictureOfKvs(ReadSource(source));
+      picture = ReadSource(source);
     } else {
       picture = ReadPicture(source, options.columns);
     }

@@ -4,6 +4,7 @@
 
 #include "formats/psf.h"
 #include "formats/raw_font.h"
+#include "formats/sauce.h"
 #include "formats/scene_file.h"
 #include "resources/crunch_codec.h"
 #include "resources/resources.h"
@@ -25,7 +26,7 @@ formats::Picture PictureOfCells(std::span<const std::uint8_t> bytes, const std::
   picture.Resize(static_cast<int>(bytes.size() / 160), formats::Cell{});
   for (std::size_t i = 0; i < picture.cells.size(); ++i)
     picture.cells[i] = {bytes[2 * i], bytes[2 * i + 1]};
-  formats::Sauce sauce = MagazineSauce();
+  formats::Sauce sauce = formats::VgaTextSauce();
   sauce.title = name;
   sauce.author = sauce.group = "KoRVaN";
   sauce.date = kIssueDate;

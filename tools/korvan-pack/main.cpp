@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_sum.h"
 #include "korvan/version.h"
 #include "platform/cp437.h"
 #include "tools/korvan-pack/pack_scan.h"
@@ -61,6 +62,7 @@ int Check(const std::vector<std::string>& files, bool strict) {
                 warnings == 1 ? "" : "s");
     if ((errors > 0 || (strict && warnings > 0)) && status == 0) status = 1;
   }
+  if (status == 0) std::printf("korvan-pack: %s\n", SumsRebuildHint().c_str());
   return status;
 }
 

@@ -32,13 +32,6 @@ formats::Palette StandardPalette() {
   return palette;
 }
 
-formats::Sauce MagazineSauce() {
-  formats::Sauce sauce;
-  sauce.flags = formats::kSauceNineDots;
-  sauce.fontName = "IBM VGA";
-  return sauce;
-}
-
 formats::Font FontOfBdf(const bdf::Font& source) {
   formats::Font font;
   for (const bdf::Glyph& glyph : source.glyphs)

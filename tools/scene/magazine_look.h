@@ -17,10 +17,6 @@ formats::Palette StandardPalette();
 // The issue's date, CCYYMMDD: the SAUCE date of the built-in pictures.
 inline constexpr const char* kIssueDate = "19930502";
 
-// A SAUCE record for the magazine's own pictures: 9-pixel letter spacing and the font name
-// "IBM VGA". The aspect is left unsaid, so renderers keep the pixels square.
-formats::Sauce MagazineSauce();
-
 // Between the 8x16 BDF sources and 16-line fonts. `FontOfBdf` keeps every glyph;
 // `BdfOfFont` needs a 16-line font of at least 256 glyphs.
 formats::Font FontOfBdf(const bdf::Font& source);

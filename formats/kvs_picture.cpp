@@ -1,4 +1,4 @@
-#include "tools/scene/kvs_picture.h"
+#include "formats/kvs_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,8 @@
 
 #include "formats/sauce.h"
 #include "platform/cp437.h"
-#include "tools/scene/magazine_look.h"
+
+namespace formats {
 
 namespace {
 
@@ -36,12 +37,12 @@ enum class Layer { Chars, Foreground, Background };
 
 // One layer: a name line, then per row 80 cells and '|'. Cells from `written[row]` on are
 // unwritten: a blank in the chars layer, '.' in the colour layers.
-void AppendLayer(std::string& text, const formats::Picture& picture,
-                 const std::vector<int>& written, Layer layer) {
+void AppendLayer(std::string& text, const Picture& picture, const std::vector<int>& written,
+                 Layer layer) {
   text += layer == Layer::Chars ? "chars:\n" : layer == Layer::Foreground ? "fg:\n" : "bg:\n";
   for (int row = 0; row < picture.height; ++row) {
     for (int column = 0; column < kWidth; ++column) {
-      const formats::Cell& cell = picture.At(column, row);
+      const Cell& cell = picture.At(column, row);
       const bool unwritten = column >= written[static_cast<std::size_t>(row)];
       if (layer == Layer::Chars) {
         AppendUtf8(text, unwritten ? U' ' : Cp437ToUnicode(cell.code));
@@ -58,41 +59,26 @@ void AppendLayer(std::string& text, const formats::Picture& picture,
 
 }  // namespace
 
-std::string Utf8OfCp437(const std::string& text) {
-  std::string out;
-  for (const char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
-  return out;
-}
-
-std::string Cp437OfUtf8(const std::string& text) {
-  std::string out;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto code = UnicodeToCp437(NextUtf8(text, pos));
-    out += code ? static_cast<char>(*code) : '?';
-  }
-  return out;
-}
-
-formats::Picture PictureOfKvs(const KvsImage& source) {
-  formats::Picture picture;
+Picture PictureOfKvs(const KvsImage& source) {
+  Picture picture;
   picture.width = kWidth;
-  picture.Resize(source.height, formats::Cell{});
+  picture.Resize(source.height, Cell{});
   for (int row = 1; row <= source.height; ++row) {
     const int written = source.rowWidths[static_cast<std::size_t>(row - 1)];
     for (int column = 1; column <= kWidth; ++column) {
       picture.At(column - 1, row - 1) =
-          column <= written ? formats::Cell{source.Char(column, row), source.Attr(column, row)}
-                            : formats::kUnwrittenCell;
+          column <= written ? Cell{source.Char(column, row), source.Attr(column, row)}
+                            : kUnwrittenCell;
     }
   }
-  formats::Sauce sauce = MagazineSauce();
+  Sauce sauce = VgaTextSauce();
   for (const std::string& comment : source.comments) {
     std::string key, value;
     if (!Field(comment, key, value)) {
       std::string text = Cp437OfUtf8(Trimmed(comment));
       do {
-        sauce.comments.push_back(text.substr(0, formats::kCommentLineBytes));
-        text.erase(0, std::min(text.size(), formats::kCommentLineBytes));
+        sauce.comments.push_back(text.substr(0, kCommentLineBytes));
+        text.erase(0, std::min(text.size(), kCommentLineBytes));
       } while (!text.empty());
       continue;
     }
@@ -106,16 +92,16 @@ formats::Picture PictureOfKvs(const KvsImage& source) {
   return picture;
 }
 
-std::string KvsOfPicture(const formats::Picture& picture) {
+std::string KvsOfPicture(const Picture& picture) {
   if (picture.width != kWidth)
-    throw AssetError("the picture is " + std::to_string(picture.width) +
-                     " columns wide; a .kvs source has 80");
+    throw KvsError("the picture is " + std::to_string(picture.width) +
+                   " columns wide; a .kvs source has 80");
   if (picture.height < 1 || picture.height > kKvsMaxHeight)
-    throw AssetError("the picture has " + std::to_string(picture.height) +
-                     " rows; a .kvs source has 1 to " + std::to_string(kKvsMaxHeight));
+    throw KvsError("the picture has " + std::to_string(picture.height) +
+                   " rows; a .kvs source has 1 to " + std::to_string(kKvsMaxHeight));
   std::string text;
   if (picture.sauce) {
-    const formats::Sauce& s = *picture.sauce;
+    const Sauce& s = *picture.sauce;
     const std::array<std::pair<const char*, const std::string*>, 4> fields = {
         {{"title", &s.title}, {"author", &s.author}, {"group", &s.group}, {"date", &s.date}}};
     for (const auto& [key, value] : fields)
@@ -128,10 +114,28 @@ std::string KvsOfPicture(const formats::Picture& picture) {
   std::vector<int> written(static_cast<std::size_t>(picture.height), kWidth);
   for (int row = 0; row < picture.height; ++row) {
     int& end = written[static_cast<std::size_t>(row)];
-    while (end > 0 && picture.At(end - 1, row) == formats::kUnwrittenCell) --end;
+    while (end > 0 && picture.At(end - 1, row) == kUnwrittenCell) --end;
   }
   AppendLayer(text, picture, written, Layer::Chars);
   AppendLayer(text, picture, written, Layer::Foreground);
   AppendLayer(text, picture, written, Layer::Background);
   return text;
 }
+
+ReadResult ReadKvsPicture(std::span<const std::uint8_t> file, const std::string& name) {
+  ReadResult result;
+  try {
+    const std::string text(file.begin(), file.end());
+    result.picture = PictureOfKvs(
+        ParseKvs(name, text, {.height = 0, .allowUnwritten = true, .allowReserved = true}));
+  } catch (const KvsError& error) {
+    // The message may quote a line of the file: kept to one short line.
+    result.picture = Picture{};
+    result.damage = std::string(error.what()).substr(0, 160);
+    for (char& c : result.damage)
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return result;
+}
+
+}  // namespace formats

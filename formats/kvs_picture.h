@@ -9,21 +9,27 @@
 // a row's end come back as '.'.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "formats/kvs_source.h"
 #include "formats/picture.h"
-#include "tools/artc/kvs_image.h"
 
-// The picture of a source, with the magazine's SAUCE record (MagazineSauce) filled from its
-// comments.
-formats::Picture PictureOfKvs(const KvsImage& source);
+namespace formats {
+
+// The picture of a source, with a SAUCE record (VgaTextSauce) filled from its comments.
+Picture PictureOfKvs(const KvsImage& source);
 
 // The .kvs text of an 80-column picture: the SAUCE fields and comments as comment lines,
 // then the layers. Characters are written as code page 437 shows them, so code 0 becomes a
-// blank. Throws AssetError for another width or more rows than a source may have.
-std::string KvsOfPicture(const formats::Picture& picture);
+// blank. Throws KvsError for another width or more rows than a source may have.
+std::string KvsOfPicture(const Picture& picture);
 
-// Code page 437 text to UTF-8 and back (characters the code page lacks become '?').
-std::string Utf8OfCp437(const std::string& text);
-std::string Cp437OfUtf8(const std::string& text);
+// Reads the bytes of a .kvs file of any height, as the artist tools take them ('.' cells
+// and every code allowed); `name` names it in the reason. Never throws: a source with a
+// fault gives an empty picture and the parser's message.
+ReadResult ReadKvsPicture(std::span<const std::uint8_t> file, const std::string& name);
+
+}  // namespace formats

@@ -1,4 +1,5 @@
-// Reading .kvs text-screen sources (docs/asset-formats.md): three layers of 80-cell lines.
+// korvan's own .kvs text-screen sources (docs/asset-formats.md): three layers of 80-cell
+// lines. The parser takes any text and either gives back the whole image or throws.
 #pragma once
 
 #include <cstdint>
@@ -6,8 +7,10 @@
 #include <string>
 #include <vector>
 
-// A malformed or unacceptable asset; the message starts with "file:line: ".
-struct AssetError : std::runtime_error {
+namespace formats {
+
+// A malformed or unacceptable source; the message starts with "file:line: ".
+struct KvsError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -38,9 +41,8 @@ struct KvsImage {
   }
 };
 
-// Parses the text of a .kvs file. Throws AssetError naming the file and line of the fault.
+// Parses the text of a .kvs file; `path` names it in messages. Throws KvsError naming the
+// file and line of the fault.
 KvsImage ParseKvs(const std::string& path, const std::string& text, const KvsRules& rules);
-KvsImage ReadKvs(const std::string& path, const KvsRules& rules);
 
-// Reads a whole file; throws AssetError when it cannot.
-std::string ReadTextFile(const std::string& path);
+}  // namespace formats

@@ -1,10 +1,11 @@
-#include "tools/artc/kvs_image.h"
+#include "formats/kvs_source.h"
 
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include "platform/cp437.h"
+
+namespace formats {
 
 namespace {
 
@@ -38,7 +39,7 @@ Lines SplitLines(const std::string& text) {
 }
 
 [[noreturn]] void Fail(const std::string& path, int line, const std::string& message) {
-  throw AssetError(path + ":" + std::to_string(line) + ": " + message);
+  throw KvsError(path + ":" + std::to_string(line) + ": " + message);
 }
 
 void SkipComments(const std::string& path, Lines& lines, bool allowed) {
@@ -209,14 +210,4 @@ KvsImage ParseKvs(const std::string& path, const std::string& text, const KvsRul
   return image;
 }
 
-std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AssetError(path + ": cannot open the file");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-KvsImage ReadKvs(const std::string& path, const KvsRules& rules) {
-  return ParseKvs(path, ReadTextFile(path), rules);
-}
+}  // namespace formats

@@ -1,0 +1,11 @@
+// GIF output where giflib is not available (the WebAssembly builds): nothing is written.
+#include "render/gif_writer.h"
+
+namespace render {
+
+GifWriter::~GifWriter() = default;
+bool GifWriter::Open(const std::string&, int, int) { return false; }
+bool GifWriter::AddFrame(const std::uint32_t*, int) { return false; }
+bool GifWriter::Close() { return false; }
+
+}  // namespace render
