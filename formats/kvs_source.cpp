@@ -1,6 +1,6 @@
 #include "formats/kvs_source.h"
 
-#include <sstream>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -65,9 +65,9 @@ void ExpectLine(const std::string& path, Lines& lines, std::string_view expected
 }
 
 std::string Hex(char32_t cp) {
-  std::ostringstream s;
-  s << "U+" << std::hex << std::uppercase << static_cast<unsigned>(cp);
-  return s.str();
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%X", static_cast<unsigned>(cp));
+  return text;
 }
 
 // One layer line: exactly 80 cells then '|'. Returns the code points.

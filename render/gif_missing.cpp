@@ -4,8 +4,13 @@
 namespace render {
 
 GifWriter::~GifWriter() = default;
-bool GifWriter::Open(const std::string&, int, int) { return false; }
+bool GifWriter::Open(const std::string&, int width, int height) {
+  width_ = width;
+  height_ = height;
+  failed_ = true;
+  return false;
+}
 bool GifWriter::AddFrame(const std::uint32_t*, int) { return false; }
-bool GifWriter::Close() { return false; }
+bool GifWriter::Close() { return !failed_; }
 
 }  // namespace render

@@ -8,7 +8,7 @@ Module.korvanPage = (function () {
   const W = 720, H = 400;
   // Event kinds and modifier bits, as host/web/web_frontend.cpp and host/keys/physical_key.h
   // number them.
-  const EVENT = { keyDown: 1, keyUp: 2, focusLost: 3, readAgain: 4 };
+  const EVENT = { keyDown: 1, keyUp: 2, focusLost: 3, readAgain: 4, view: 5 };
   const MOD = { shift: 1, ctrl: 2, leftAlt: 4, rightAlt: 8, altGr: 16, numLock: 32, capsLock: 64 };
 
   const stage = document.getElementById('stage');
@@ -27,7 +27,12 @@ Module.korvanPage = (function () {
     wake: null,
     framePointer: 0,
     drawPending: false,
-    firstPictureAt: null,  // performance.now() of the first frame drawn
+    // Timings (performance.now()), for the benchmark: the first frame drawn, the last key, the
+    // last frame the program handed over and the last one drawn.
+    firstPictureAt: null,
+    lastKeyAt: 0,
+    frameReadyAt: 0,
+    drawnAt: 0,
     framesDrawn: 0,
   };
 
@@ -44,6 +49,7 @@ Module.korvanPage = (function () {
 
   page.frameReady = function (pointer) {
     page.framePointer = pointer;
+    page.frameReadyAt = performance.now();
     if (!page.drawPending) {
       page.drawPending = true;
       requestAnimationFrame(draw);
@@ -53,6 +59,7 @@ Module.korvanPage = (function () {
   page.ended = function () {
     again.hidden = false;
   };
+  page.viewFiles = viewFiles;  // File objects, as a drop gives them
 
   // Resolves after `milliseconds` (negative: never), or at once when input arrives.
   page.wait = function (milliseconds) {
@@ -81,8 +88,9 @@ Module.korvanPage = (function () {
     image.data.set(HEAPU8.subarray(page.framePointer, page.framePointer + W * H * 4));
     screenContext.putImageData(image, 0, 0);
     paintView();
+    page.drawnAt = performance.now();
     if (page.firstPictureAt === null) {
-      page.firstPictureAt = performance.now();
+      page.firstPictureAt = page.drawnAt;
       status.hidden = true;
     }
     ++page.framesDrawn;
@@ -243,6 +251,7 @@ Module.korvanPage = (function () {
       return;
     }
     if (e.repeat) return;  // the program's keyboard repeats held keys itself
+    page.lastKeyAt = performance.now();
     push({ kind: EVENT.keyDown, code: e.code, mods: modifiersOf(e), typed: typedBy(e) });
   }
 
@@ -300,6 +309,44 @@ Module.korvanPage = (function () {
     if (touch.travel < 10 && performance.now() - touch.start < 500) press('Enter');
   }
 
+  // --- Files to view, and the picture to keep ---
+
+  let started = false;
+
+  // The viewer's files go to /view/1/NAME, /view/2/NAME, ... in the order given.
+  function viewFiles(files) {
+    if (!started || files.length === 0) return;
+    Promise.all(Array.from(files).map((file) => file.arrayBuffer())).then((contents) => {
+      const remove = (path) => {
+        if (!FS.analyzePath(path).exists) return;
+        if (FS.isDir(FS.stat(path).mode)) {
+          for (const name of FS.readdir(path)) if (name !== '.' && name !== '..') remove(path + '/' + name);
+          FS.rmdir(path);
+        } else {
+          FS.unlink(path);
+        }
+      };
+      remove('/view');
+      FS.mkdir('/view');
+      contents.forEach((bytes, i) => {
+        FS.mkdir('/view/' + (i + 1));
+        FS.writeFile('/view/' + (i + 1) + '/' + files[i].name.replace(/\//g, '_'), new Uint8Array(bytes));
+      });
+      again.hidden = true;
+      push({ kind: EVENT.view });
+    });
+  }
+
+  function savePicture() {
+    screen.toBlob((blob) => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = 'korvan-' + new Date().toISOString().replace(/[-:]/g, '').slice(0, 15) + '.png';
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    }, 'image/png');
+  }
+
   // --- Start ---
 
   function fetchData() {
@@ -316,6 +363,7 @@ Module.korvanPage = (function () {
       files.forEach((bytes, i) => {
         if (bytes) FS.writeFile('/data/' + DATA_FILES[i], new Uint8Array(bytes));
       });
+      started = true;
       callMain([]);
     });
   };
@@ -329,6 +377,18 @@ Module.korvanPage = (function () {
   stage.addEventListener('touchmove', onTouchMove, { passive: false });
   stage.addEventListener('touchend', onTouchEnd, { passive: false });
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  const chooser = document.getElementById('files');
+  document.getElementById('open').addEventListener('click', () => chooser.click());
+  chooser.addEventListener('change', () => {
+    viewFiles(Array.from(chooser.files));
+    chooser.value = '';
+  });
+  document.getElementById('save').addEventListener('click', savePicture);
+  window.addEventListener('dragover', (e) => e.preventDefault());
+  window.addEventListener('drop', (e) => {
+    e.preventDefault();
+    viewFiles(Array.from(e.dataTransfer.files));
+  });
   for (const button of touchbar.querySelectorAll('button')) {
     button.addEventListener('click', (e) => {
       e.preventDefault();

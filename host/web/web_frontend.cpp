@@ -7,6 +7,7 @@
 
 #include "host/web/dom_keys.h"
 #include "platform/cp437.h"
+#include "platform/runtime.h"
 #include "platform/vga.h"
 
 // The page's side (web/page.js): its event queue, the canvas and the "read again" control.
@@ -32,6 +33,7 @@ constexpr int kEventKeyDown = 1;
 constexpr int kEventKeyUp = 2;
 constexpr int kEventFocusLost = 3;
 constexpr int kEventReadAgain = 4;
+constexpr int kEventView = 5;
 
 std::int64_t NextMultiple(std::int64_t frame, std::int64_t period) {
   return (frame / period + 1) * period;
@@ -60,7 +62,10 @@ WebFrontend::WebFrontend(pc::Machine& machine)
       pixels_(render::kFrameWidth * render::kFrameHeight),
       rgba_(pixels_.size() * 4) {}
 
-void WebFrontend::Start() { PresentIfDue(); }
+void WebFrontend::Start() {
+  running_ = true;
+  PresentIfDue();
+}
 
 void WebFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
   lastKind_ = kind;
@@ -90,8 +95,10 @@ void WebFrontend::SleepUntil(std::int64_t wallMicroseconds) {
 }
 
 void WebFrontend::Finish(host::Outcome&) {
+  running_ = false;
+  if (viewRequested_) return;
   korvan_ended();
-  while (!restartRequested_) {
+  while (!restartRequested_ && !viewRequested_) {
     Pump();
     const std::int64_t wake = NextPictureChange();
     Wait(wake == kNever ? -1 : std::max<std::int64_t>(wake - clock_.Wall(), 0));
@@ -128,6 +135,11 @@ void WebFrontend::TakeEvents() {
         break;
       case kEventReadAgain:
         restartRequested_ = true;
+        break;
+      case kEventView:
+        viewRequested_ = true;
+        // A running program is switched off for the viewer's run.
+        if (running_) throw pc::HostStop{0, "", false};
         break;
       default:
         break;

@@ -26,8 +26,11 @@ class WebFrontend final : public host::HostFrontend {
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
   void SleepUntil(std::int64_t wallMicroseconds) override;
   // The program has ended: its last picture stays (blinking cursor and all) until the page
-  // asks to read again.
+  // asks to read again, or to view files.
   void Finish(host::Outcome& outcome) override;
+
+  // The page gave files to view: the run ended for them, and the next one is the viewer's.
+  bool viewRequested() const { return viewRequested_; }
 
  private:
   // Input is taken at most this often while the program runs, and the browser gets a turn
@@ -47,6 +50,8 @@ class WebFrontend final : public host::HostFrontend {
   std::int64_t lastYield_ = 0;  // wall time the browser last had a turn
   bool keyArrived_ = false;
   bool restartRequested_ = false;
+  bool viewRequested_ = false;
+  bool running_ = false;  // the program runs (else the front-end holds its last picture)
   keys::Typematic typematic_;
 
   // Takes the page's events, repeats a held key, hands over a frame that fell due.

@@ -51,11 +51,11 @@ export async function openSite(browser, { folder = SITE, width = 1280, height = 
 
 // Runs the native headless host over `script` and returns the screenshots it names, as data
 // URLs, in order. `shots` are the file names the script's screenshot commands use.
-export function headlessShots(script, shots, data = DATA) {
+export function headlessShots(script, shots, data = DATA, extra = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'korvan-web-expect-'));
   fs.writeFileSync(path.join(dir, 'script.txt'), script);
   try {
-    execFileSync(KORVAN, ['--headless', '--script', 'script.txt', '--data', data],
+    execFileSync(KORVAN, ['--headless', '--script', 'script.txt', '--data', data, ...extra],
       { cwd: dir, stdio: 'ignore' });
   } catch (error) {
     // A script that leaves the magazine running ends with 125, damaged data with 1: the shots

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, openSite, stillMoment, headlessShots, canvasMatches, SITE } from './harness.mjs';
+import { launch, openSite, stillMoment, headlessShots, canvasMatches, SITE, DATA } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -128,6 +128,22 @@ test('any window shape shows the picture at 4:3, as large as fits, sharply', asy
     assert.equal(shown.painter, 'webgl');
     assert.equal(shown.wrong, 0, `${width}x${height}: ${shown.wrong} pixels are not the picture's, nor a mix at an edge`);
   }
+  await page.close();
+  await server.close();
+});
+
+test('files given to the page open in the viewer, as --view shows them', async () => {
+  const piece = path.resolve(DATA, '..', 'assets', 'art', 'low_tide.kvs');
+  const expected = headlessShots('idle\nkey PgDn\nidle\nscreenshot s.png\n', ['s.png'], DATA, ['--view', piece]);
+  const { page, server } = await openSite(browser);
+  const bytes = fs.readFileSync(piece).toString('base64');
+  await page.evaluate((bytes) => {
+    const raw = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+    Module.korvanPage.viewFiles([new File([raw], 'low_tide.kvs')]);
+  }, bytes);
+  await new Promise((r) => setTimeout(r, 500));
+  await page.keyboard.press('PageDown');
+  assert.equal((await canvasMatches(page, expected)).differing, 0, 'the piece a page down');
   await page.close();
   await server.close();
 });

@@ -1,0 +1,128 @@
+// Figures of the web edition in headless Chromium: the site's size, the first picture after
+// the page's load event, the page's CPU while the magazine waits (main menu, help page), and
+// the time from a key to the changed picture on the canvas.
+//
+//   node bench/web/web_bench.mjs [SITE]     (SITE: build-web/site; run scripts/web.sh first)
+//
+// Uses the browser tests' harness (tests/web: npm install there first).
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { launch, openSite } from '../../tests/web/harness.mjs';
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// --- Sizes ---
+let total = 0, totalGzip = 0;
+console.log('file                       bytes    gzip -9');
+for (const name of fs.readdirSync(site).sort()) {
+  const bytes = fs.readFileSync(path.join(site, name));
+  const gzip = zlib.gzipSync(bytes, { level: 9 }).length;
+  total += bytes.length;
+  totalGzip += gzip;
+  console.log(`${name.padEnd(22)} ${String(bytes.length).padStart(9)} ${String(gzip).padStart(10)}`);
+}
+console.log(`${'all'.padEnd(22)} ${String(total).padStart(9)} ${String(totalGzip).padStart(10)}`
+  + `   (budget 1000000 / 400000)`);
+
+const browser = await launch();
+
+// CPU seconds of the browser and all its processes (renderer, GPU), from /proc.
+function browserCpuSeconds() {
+  const root = browser.process().pid;
+  const children = new Map();
+  const ticks = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const pid = Number(entry), ppid = Number(fields[1]);
+      ticks.set(pid, Number(fields[11]) + Number(fields[12]));
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(pid);
+    } catch { /* the process ended */ }
+  }
+  let sum = 0;
+  const visit = (pid) => { sum += ticks.get(pid) || 0; for (const c of children.get(pid) || []) visit(c); };
+  visit(root);
+  return sum / 100;  // USER_HZ
+}
+
+// The page's main-thread busy time (CDP) and all processes' CPU over `seconds`, as % of a core.
+async function cpuWhile(page, seconds) {
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const b0 = await busy(), c0 = browserCpuSeconds(), t0 = performance.now();
+  await pause(seconds * 1000);
+  const b1 = await busy(), c1 = browserCpuSeconds(), t1 = performance.now();
+  const wall = (t1 - t0) / 1000;
+  return { page: (100 * (b1 - b0)) / wall, processes: (100 * (c1 - c0)) / wall };
+}
+
+// --- First picture ---
+const firsts = [];
+for (let run = 0; run < 9; ++run) {
+  const { page, server } = await openSite(browser, { folder: site });
+  firsts.push(await page.evaluate(() =>
+    Module.korvanPage.firstPictureAt - performance.getEntriesByType('navigation')[0].loadEventEnd));
+  await page.close();
+  await server.close();
+}
+console.log(`first picture after the load event: median ${median(firsts).toFixed(1)} ms, `
+  + `worst ${Math.max(...firsts).toFixed(1)} ms (budget 300 ms)`);
+
+// --- Waiting: main menu, help page ---
+const { page, server } = await openSite(browser, { folder: site });
+console.log(`painter: ${await page.evaluate(() => Module.korvanPage.painter)}`);
+for (const key of ['Enter', 'Space', 'Space']) {
+  await page.keyboard.press(key);
+  await pause(2500);
+}
+const menu = await cpuWhile(page, 10);
+console.log(`main menu, waiting: page ${menu.page.toFixed(2)} % of a core, `
+  + `all browser processes ${menu.processes.toFixed(2)} % (budget 5 %)`);
+await page.keyboard.press('F1');
+await pause(2000);
+const help = await cpuWhile(page, 10);
+console.log(`help page, waiting: page ${help.page.toFixed(2)} % of a core, `
+  + `all browser processes ${help.processes.toFixed(2)} % (budget about 0)`);
+await page.keyboard.press('Space');
+await pause(1000);
+
+// --- Key to picture: the highlight moving in the main menu, and scrolling in the reader ---
+async function keyToPicture(key, count) {
+  const program = [], page2 = [];
+  for (let i = 0; i < count; ++i) {
+    await page.keyboard.press(key);
+    const t = await page.waitForFunction(() => {
+      const p = Module.korvanPage;
+      return p.drawnAt > p.lastKeyAt && p.frameReadyAt > p.lastKeyAt
+        ? [p.frameReadyAt - p.lastKeyAt, p.drawnAt - p.frameReadyAt] : null;
+    }, { polling: 'raf', timeout: 5000 }).then((h) => h.jsonValue());
+    program.push(t[0]);
+    page2.push(t[1]);
+    await pause(120 + (i % 5) * 37);
+  }
+  return { program, page: page2 };
+}
+for (const [where, keys] of [['main menu', ['ArrowDown', 'ArrowUp']], ['reader', ['PageDown', 'PageUp']]]) {
+  if (where === 'reader') {
+    await page.keyboard.press('Enter');
+    await pause(2000);
+    await page.keyboard.press('Enter');
+    await pause(2500);
+  }
+  const a = await keyToPicture(keys[0], 10), b = await keyToPicture(keys[1], 10);
+  const program = [...a.program, ...b.program], drawn = [...a.page, ...b.page];
+  console.log(`${where}: key to frame handed over ${median(program).toFixed(1)} ms median, `
+    + `${Math.max(...program).toFixed(1)} worst; frame to canvas ${median(drawn).toFixed(1)} ms median, `
+    + `${Math.max(...drawn).toFixed(1)} worst (one animation frame: 16.7 ms)`);
+}
+await page.close();
+await server.close();
+await browser.close();
