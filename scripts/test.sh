@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout, builds everything and runs the whole test suite:
 # a build with g++ (build/test), the same suite under address and undefined-behaviour
-# sanitizers with clang (build/sanitize), a short run of each fuzz target, and the Debian
-# package from the Release build (build/release, scripts/package.sh). Warnings are errors.
+# sanitizers with clang (build/sanitize), a short run of each fuzz target, the Debian
+# package from the Release build (build/release, scripts/package.sh), and the web edition
+# (build-web, scripts/web.sh) in headless Chromium and under Node. Warnings are errors.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,8 +14,11 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   tmux xvfb xauth xdotool x11-apps
   desktop-file-utils appstream man-db groff-base
-  ansilove
+  ansilove chromium
 )
+# Node.js and npm for the web edition's tests, from Debian where the machine has none.
+command -v node >/dev/null || test_packages+=(nodejs)
+command -v npm >/dev/null || test_packages+=(npm)
 scripts/deps.sh "${test_packages[@]}"
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
@@ -46,3 +50,9 @@ done
 
 echo "== Debian package (build/release)"
 scripts/package.sh
+
+echo "== web edition (build-web/site) in headless Chromium, and under Node"
+scripts/web.sh
+(cd tests/web && npm ci --silent --no-audit --no-fund)
+KORVAN_SITE=build-web/site KORVAN_NATIVE=build/test/host/korvan KORVAN_DATA=data \
+  KORVAN_NODE=build-web/wasm/host/korvan-node.js node --test --test-concurrency=1 tests/web/
