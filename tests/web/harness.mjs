@@ -8,9 +8,11 @@ import puppeteer from 'puppeteer-core';
 import { serve } from './serve.mjs';
 
 // Set by scripts/test.sh (or by hand): the built site, the native korvan and its data.
-export const SITE = process.env.KORVAN_SITE;
-export const KORVAN = process.env.KORVAN_NATIVE;
-export const DATA = process.env.KORVAN_DATA;
+const absolute = (name) => (process.env[name] ? path.resolve(process.env[name]) : undefined);
+export const SITE = absolute('KORVAN_SITE');
+export const KORVAN = absolute('KORVAN_NATIVE');
+export const DATA = absolute('KORVAN_DATA');
+export const NODE_BUILD = absolute('KORVAN_NODE');
 
 function chromiumPath() {
   if (process.env.KORVAN_CHROMIUM) return process.env.KORVAN_CHROMIUM;

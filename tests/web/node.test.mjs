@@ -6,10 +6,8 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { KORVAN, DATA } from './harness.mjs';
+import { KORVAN, DATA, NODE_BUILD } from './harness.mjs';
 import { walkthrough } from './walkthrough.mjs';
-
-const NODE_BUILD = process.env.KORVAN_NODE;
 
 function run(command, args) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'korvan-walk-'));

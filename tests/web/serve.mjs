@@ -12,11 +12,12 @@ const TYPES = {
 // Serves `folder`; `requests` (optional) gets every path asked for. Resolves to
 // { url, close() }.
 export function serve(folder, requests = []) {
+  folder = path.resolve(folder);
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     requests.push(name);
     const file = path.join(folder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(path.resolve(folder))) {
+    if (!file.startsWith(folder)) {
       response.writeHead(403).end();
       return;
     }
