@@ -384,6 +384,17 @@ Module.korvanPage = (function () {
     chooser.value = '';
   });
   document.getElementById('save').addEventListener('click', savePicture);
+  // The controls show while the pointer moves, and get out of the picture's way after.
+  const controls = document.querySelector('.controls');
+  let idleTimer = null;
+  const showControls = () => {
+    controls.classList.remove('idle');
+    clearTimeout(idleTimer);
+    idleTimer = setTimeout(() => controls.classList.add('idle'), 2500);
+  };
+  window.addEventListener('pointermove', showControls);
+  window.addEventListener('pointerdown', showControls);
+  showControls();
   window.addEventListener('dragover', (e) => e.preventDefault());
   window.addEventListener('drop', (e) => {
     e.preventDefault();
