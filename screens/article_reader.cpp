@@ -99,7 +99,8 @@ void SetUpReader(ProgramState& state) {
     WriteCells(Line(state, row - 7));
   }
   state.targetPercentage =
-      state.lineCount <= kWindowRows ? 100 : PercentageOf(kWindowRows, state.lineCount);
+      static_cast<std::int16_t>(
+          state.lineCount <= kWindowRows ? 100 : PercentageOf(kWindowRows, state.lineCount));
   DrawPositionGauge(state.targetPercentage);
   state.topLine = 1;
 }

@@ -33,7 +33,8 @@ Real48 Normalised(std::uint64_t significand, int exponent) {
 // n / d for 0 < n, d < 2^16, rounded to 40 bits.
 Real48 Quotient(std::uint64_t n, std::uint64_t d) {
   // Choose s so that n * 2^s / d lies in [2^39, 2^40).
-  int s = kSignificandBits - 1 + (std::bit_width(d) - std::bit_width(n));
+  int s = kSignificandBits - 1 +
+          (static_cast<int>(std::bit_width(d)) - static_cast<int>(std::bit_width(n)));
   while ((n << s) / d >= kTop) --s;
   while ((n << s) / d < kTop / 2) ++s;
   const std::uint64_t scaled = n << s;
@@ -46,7 +47,7 @@ Real48 Quotient(std::uint64_t n, std::uint64_t d) {
 // x times a small integer, rounded to 40 bits.
 Real48 Times(Real48 x, std::uint64_t k) {
   const std::uint64_t product = x.significand * k;  // below 2^47 for k <= 100
-  const int excess = std::bit_width(product) - kSignificandBits;
+  const int excess = static_cast<int>(std::bit_width(product)) - kSignificandBits;
   if (excess <= 0) return {product, x.exponent};
   return Normalised(ShiftRounded(product, excess), x.exponent + excess);
 }

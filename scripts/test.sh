@@ -31,6 +31,9 @@ cmake --preset test >/dev/null
 cmake --build --preset test
 ctest --preset test -j "$jobs"
 
+echo "== clang-tidy (bugprone, performance) over build/test's compile commands"
+scripts/check-tidy.sh build/test
+
 echo "== clang build with sanitizers and tests (build/sanitize)"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize

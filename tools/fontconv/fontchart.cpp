@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
         "The quick brown fox jumps over the lazy dog. 0123456789",
         "THE FIVE BOXING WIZARDS JUMP QUICKLY! (a+b)*[c-d]/{e}=f",
         "KoRVaN Issue ][ -- \"Hollow\" 'Circuit' @#$%^&_~`|\\<>?;:,",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sample line, written on two
         "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F\x90\x91\x92\x93\x94"
         "\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8",
         "\xC9\xCD\xCD\xCB\xCD\xCD\xBB \xDA\xC4\xC2\xC4\xBF \xB0\xB1\xB2\xDB\xDC\xDF\xDD\xDE "

@@ -117,7 +117,7 @@ int Accents(const std::string& fontPath, const std::string& systemPath) {
   const int xTop = FirstInkRow(font.glyphs['x']);
   const int raise = std::max(0, kSystemXHeightTop - xTop);
   for (const Accented& a : kAccented) {
-    const bdf::Glyph& base = font.glyphs[static_cast<std::size_t>(a.base)];
+    const bdf::Glyph& base = font.glyphs[static_cast<unsigned char>(a.base)];
     const bdf::Glyph& marked = system.glyphs[static_cast<std::size_t>(a.code)];
     const bool capital = a.base >= 'A' && a.base <= 'Z';
     const bool cedilla = a.base == 'c' || a.base == 'C';

@@ -57,7 +57,11 @@ std::string Runs(const LogoShape& shape, Wanted wanted) {
       path += std::to_string(x);
       path += ' ';
       path += std::to_string(y);
-      path += 'h' + width + "v1h-" + width + 'z';
+      path += 'h';
+      path += width;
+      path += "v1h-";
+      path += width;
+      path += 'z';
       x = end;
     }
   }
