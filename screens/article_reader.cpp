@@ -98,9 +98,8 @@ void SetUpReader(ProgramState& state) {
     GotoCell(3, row);
     WriteCells(Line(state, row - 7));
   }
-  state.targetPercentage =
-      static_cast<std::int16_t>(
-          state.lineCount <= kWindowRows ? 100 : PercentageOf(kWindowRows, state.lineCount));
+  state.targetPercentage = static_cast<std::int16_t>(
+      state.lineCount <= kWindowRows ? 100 : PercentageOf(kWindowRows, state.lineCount));
   DrawPositionGauge(state.targetPercentage);
   state.topLine = 1;
 }
