@@ -147,3 +147,31 @@ test('files given to the page open in the viewer, as --view shows them', async (
   await page.close();
   await server.close();
 });
+
+test('on a touch screen a tap is Enter, a swipe scrolls like Up and Down, the bar gives keys', async () => {
+  const { page, server } = await openSite(browser);
+  await page.emulate({ viewport: { width: 800, height: 600, hasTouch: true, isMobile: true },
+    userAgent: await browser.userAgent() });
+  assert.equal((await canvasMatches(page, stillMoment('idle'))).differing, 0);
+  const box = await page.$eval('#view', (v) => { const r = v.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
+  const row = box[3] / 25;
+  const x = box[0] + box[2] / 2, y = box[1] + box[3] / 2;
+  // A finger moving up by a little over two rows: two Downs.
+  const cdp = await page.target().createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await touch('touchStart', [{ x, y }]);
+  for (let step = 1; step <= 10; ++step) await touch('touchMove', [{ x, y: y - (step * 2.2 * row) / 10 }]);
+  await touch('touchEnd', []);
+  assert.equal((await canvasMatches(page, stillMoment('key Down Down\nidle'))).differing, 0, 'the swipe');
+  assert.equal(await page.$eval('#touchbar', (b) => b.hidden), false);
+  await page.tap('#touchbar button[data-code="F1"]');
+  assert.equal((await canvasMatches(page, stillMoment('key Down Down\nidle\nkey F1\nidle'))).differing, 0,
+    'F1 from the bar');
+  await page.tap('#touchbar button[data-code="Escape"]');
+  await touch('touchStart', [{ x, y }]);
+  await touch('touchEnd', []);
+  assert.equal((await canvasMatches(page, stillMoment('key Down Down\nidle\nkey F1\nidle\nkey Esc\nidle\nkey Enter\nidle')))
+    .differing, 0, 'the tap');
+  await page.close();
+  await server.close();
+});
