@@ -61,18 +61,30 @@ Module.korvanPage = (function () {
   };
   page.viewFiles = viewFiles;  // File objects, as a drop gives them
 
-  // Resolves after `milliseconds` (negative: never), or at once when input arrives.
+  // Resolves after `milliseconds` (negative: never), or at once when input arrives. Browsers
+  // stretch timers set from timer callbacks to 4 ms after a few in a row, which would slow the
+  // program's short delays; so the timer is set from a message task, which they do not stretch.
+  const channel = new MessageChannel();
+  let startTimer = null;
+  channel.port1.onmessage = () => {
+    const start = startTimer;
+    startTimer = null;
+    if (start) start();
+  };
   page.wait = function (milliseconds) {
     return new Promise((resolve) => {
       let timer = null;
       const finish = () => {
         if (timer !== null) clearTimeout(timer);
+        startTimer = null;
         page.wake = null;
         resolve();
       };
       if (page.events.length > 0) return finish();
       page.wake = finish;
-      if (milliseconds >= 0) timer = setTimeout(finish, milliseconds);
+      if (milliseconds < 0) return;
+      startTimer = milliseconds < 0.5 ? finish : () => { timer = setTimeout(finish, milliseconds); };
+      channel.port2.postMessage(0);
     });
   };
 
