@@ -1,12 +1,27 @@
 // korvan: chooses a front-end from the host options and runs the magazine in it.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/frontends.h"
 #include "host/headless/run_headless.h"
 #include "host/options.h"
+
+namespace {
+
+// Writes `text` to standard output and gives the exit code: 0, or 2 with a message when
+// standard output cannot take it.
+int Print(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  std::fprintf(stderr, "korvan: cannot write to standard output: %s\n", std::strerror(errno));
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -16,14 +31,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const host::HostOptions& options = parsed.options;
-  if (options.help) {
-    std::fputs(host::HelpText().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::puts("korvan 1.0");
-    return 0;
-  }
+  if (options.help) return Print(host::HelpText());
+  if (options.version) return Print("korvan 1.0\n");
   switch (options.frontend) {
     case host::FrontendKind::Headless:
       return headless::RunHeadless(options);

@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include <algorithm>
+
 #include "platform/rom_font.h"
 
 namespace pc {
@@ -45,6 +47,17 @@ Machine::~Machine() {
 void Machine::SetFrontend(Frontend* frontend) {
   frontend_ = frontend;
   clock_->SetSleeper(frontend);
+}
+
+void Machine::QueueKey(const KeyStroke& key) {
+  if (settings_.fullBuffer == FullBufferRule::Drop) {
+    const bool lost =
+        key.ctrlBreak ? breakPressed || std::any_of(typed_.begin(), typed_.end(),
+                                                    [](const KeyStroke& k) { return k.ctrlBreak; })
+                      : typed_.size() + biosKeys.size() >= kBiosBufferSize;
+    if (lost) return;
+  }
+  typed_.push_back(key);
 }
 
 void Machine::DeliverInput() {

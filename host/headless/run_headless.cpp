@@ -23,7 +23,7 @@ int RunHeadless(const host::HostOptions& options) {
     return 2;
   }
 
-  host::MagazineRun run(options, pc::ClockKind::Virtual);
+  host::MagazineRun run(options, pc::ClockKind::Virtual, pc::FullBufferRule::Wait);
   HeadlessHost frontend(std::move(script), run.machine(), run.state());
   return run.Run(frontend).exitCode;
 }

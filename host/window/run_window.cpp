@@ -51,7 +51,7 @@ int RunWindow(const HostOptions& options) {
   window::Probe probe;
   int exitCode = 0;
   try {
-    MagazineRun run(options, pc::ClockKind::Real);
+    MagazineRun run(options, pc::ClockKind::Real, pc::FullBufferRule::Drop);
     window::WindowDisplay display(options);
     window::WindowHost frontend(run.machine(), display, probe);
     exitCode = run.Run(frontend).exitCode;
