@@ -97,6 +97,10 @@ bool Refill(TextFile& file) {
                     file.buffer.begin() + static_cast<std::ptrdiff_t>(file.position));
   file.position = 0;
   file.buffer.insert(file.buffer.end(), chunk, chunk + got);
+  const std::uint64_t before = file.bytesRead;
+  file.bytesRead += static_cast<std::uint64_t>(got);
+  if (file.bytesRead / pc::kFileTurnBytes != before / pc::kFileTurnBytes)
+    M().Poll(0, pc::PollKind::FileRead);
   return true;
 }
 

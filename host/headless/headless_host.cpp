@@ -71,6 +71,8 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
 }
 
 void HeadlessHost::Turn(pc::Machine& machine, pc::PollKind kind) {
+  // Scripts run at the program's poll points only: a file read spends no virtual time.
+  if (kind == pc::PollKind::FileRead) return;
   if (RunReadyCommands(machine, kind, std::nullopt))
     throw pc::HostStop{kExitScriptOver, "the script ended while the program was still running"};
 }

@@ -37,6 +37,11 @@ std::int64_t WindowHost::DisplayTime() const {
 }
 
 void WindowHost::Turn(pc::Machine& machine, pc::PollKind kind) {
+  // A long file read spends no program time but must still see the window closed.
+  if (kind == pc::PollKind::FileRead) {
+    Pump();
+    return;
+  }
   lastKind_ = kind;
   const std::int64_t now = machine.Now();
   if (now < nextPump_) return;

@@ -96,6 +96,50 @@ TEST_F(FilesTest, OpenFailuresGiveDosErrorNumbers) {
   EXPECT_EQ(machine().console.finalWords.rfind("Runtime error 002 at ", 0), 0u);
 }
 
+// A front-end that counts the turns long file reads give it, and ends the run at one.
+class FileReadTurns : public pc::Frontend {
+ public:
+  int turns = 0;
+  int stopAt = 0;  // 0: never
+  void Turn(pc::Machine&, pc::PollKind kind) override {
+    if (kind != pc::PollKind::FileRead) return;
+    if (++turns == stopAt) throw pc::HostStop{143, "", false};
+  }
+};
+
+TEST_F(FilesTest, LongReadsGiveTheFrontEndTurnsThatMayEndTheRun) {
+  Write("big", std::string(pc::kFileTurnBytes * 3 + 100, 'x'));
+  FileReadTurns frontend;
+  machine().SetFrontend(&frontend);
+  const std::int64_t before = machine().Now();
+  TextFile f;
+  ASSERT_EQ(OpenTextFile(f, "big"), 0);
+  std::uint64_t bytes = 0;
+  while (!AtEndOfText(f)) {
+    ReadTextChar(f);
+    ++bytes;
+  }
+  CloseTextFile(f);
+  EXPECT_EQ(bytes, pc::kFileTurnBytes * 3 + 100);
+  EXPECT_EQ(frontend.turns, 3);
+  EXPECT_EQ(machine().Now(), before);  // no program time passes
+
+  // A stop at the second turn ends the read there.
+  frontend.turns = 0;
+  frontend.stopAt = 2;
+  ASSERT_EQ(OpenTextFile(f, "big"), 0);
+  bytes = 0;
+  EXPECT_THROW(
+      for (;;) {
+        ReadTextChar(f);
+        ++bytes;
+      },
+      pc::HostStop);
+  EXPECT_LE(bytes, pc::kFileTurnBytes * 2);
+  CloseTextFile(f);
+  machine().SetFrontend(nullptr);
+}
+
 TEST_F(FilesTest, UncheckedRecordErrorsStayPendingUntilTheNextCheckedOperation) {
   Write("art.dat", std::string(150, 'x'));
   Write("other", "text\r\n");
