@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "host/window/x11_watch.h"
 #include "platform/cp437.h"
 #include "platform/runtime.h"
 #include "platform/vga.h"
@@ -92,7 +93,7 @@ void WindowHost::Start() {
 
 void WindowHost::Finish(host::Outcome&) {
   if (!probe_.holdsAfterEnd()) return;
-  while (!closeRequested_) {
+  while (!closeRequested_ && !X11Watch::ConnectionLost() && !display_.x11().WindowGone()) {
     PresentIfDue();
     const std::int64_t wake = NextPictureChange();
     const int timeoutMs = wake == kNever ? -1
@@ -107,6 +108,10 @@ void WindowHost::Finish(host::Outcome&) {
 void WindowHost::ThrowIfClosed() const {
   // Closing the window switches the PC off; the program's last words still reach the terminal.
   if (closeRequested_) throw pc::HostStop{0, "", true};
+  if (X11Watch::ConnectionLost())
+    throw pc::HostStop{kExitDisplayLost, "the connection to the display was lost", true};
+  if (display_.x11().WindowGone())
+    throw pc::HostStop{kExitDisplayLost, "the window was destroyed by another program", true};
 }
 
 void WindowHost::Pump() {
@@ -122,6 +127,7 @@ void WindowHost::Settle() {
 }
 
 void WindowHost::HandleEvent(const SDL_Event& event) {
+  display_.x11().Note(event);
   switch (event.type) {
     case SDL_QUIT:
       closeRequested_ = true;
