@@ -24,6 +24,10 @@ bool HeadlessHost::Write(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
+std::string HeadlessHost::AtLine(int line, const std::string& what) const {
+  return name_ + ": line " + std::to_string(line) + ": " + what;
+}
+
 bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
                                     std::optional<int> exitCode) {
   const bool ended = exitCode.has_value();
@@ -39,9 +43,9 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
       const bool waiting = kind == pc::PollKind::KeyEmpty || kind == pc::PollKind::KeyWait;
       if (!ended && !(waiting && machine.NoKeysWaiting())) {
         if (machine.Now() - startedAt_ >= kIdleLimitMicroseconds)
-          throw pc::HostStop{kExitIdleTimeout, "line " + std::to_string(command.line) +
-                                                   ": idle: the program did not wait for a key "
-                                                   "within 600 s"};
+          throw pc::HostStop{
+              kExitIdleTimeout,
+              AtLine(command.line, "idle: the program did not wait for a key within 600 s")};
         return false;
       }
     } else if (const auto* keys = std::get_if<KeysCommand>(&command.action)) {
@@ -51,7 +55,7 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
       if (dumpsInMemory_) {
         keptDumps_[dump->path] = DumpJson(machine, state_, exitCode);
       } else if (!Write(dump->path, DumpJson(machine, state_, exitCode))) {
-        failure_ = "line " + std::to_string(command.line) + ": cannot write " + dump->path;
+        failure_ = AtLine(command.line, "cannot write " + Printable(dump->path));
         if (!ended) throw pc::HostStop{kExitCommandFailed, failure_};
         return true;
       }
@@ -59,7 +63,7 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
       std::vector<std::uint32_t> pixels(render::kFrameWidth * render::kFrameHeight);
       render::RenderFrame(machine.vga(), machine.Now(), pixels.data());
       if (!render::WritePng(shot->path, pixels.data(), render::kFrameWidth, render::kFrameHeight)) {
-        failure_ = "line " + std::to_string(command.line) + ": cannot write " + shot->path;
+        failure_ = AtLine(command.line, "cannot write " + Printable(shot->path));
         if (!ended) throw pc::HostStop{kExitCommandFailed, failure_};
         return true;
       }
