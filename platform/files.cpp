@@ -45,6 +45,33 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Opens a plain file for reading.
+std::uint16_t OpenPlainFile(const std::string& path, int& descriptor) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return DosError(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return kErrorAccessDenied;
+  }
+  descriptor = fd;
+  return 0;
+}
+
+// A data directory that may be searched but not listed: the name is tried as it is given,
+// then in lower and in upper case.
+std::uint16_t OpenWithoutListing(const std::string& directory, std::string_view name,
+                                 int& descriptor) {
+  std::string lower(name), upper(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const std::string& candidate : {std::string(name), lower, upper}) {
+    const std::uint16_t error = OpenPlainFile(directory + "/" + candidate, descriptor);
+    if (error != kErrorFileNotFound) return error;
+  }
+  return kErrorFileNotFound;
+}
+
 // Opens a plain file of the data directory for reading. Names never reach outside it: a
 // name with a path separator is not found.
 std::uint16_t OpenDataFile(std::string_view name, int& descriptor) {
@@ -52,7 +79,8 @@ std::uint16_t OpenDataFile(std::string_view name, int& descriptor) {
     return kErrorFileNotFound;
   const std::string& directory = M().settings().dataDirectory;
   DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return kErrorPathNotFound;
+  if (dir == nullptr)
+    return errno == EACCES ? OpenWithoutListing(directory, name, descriptor) : kErrorPathNotFound;
   std::string found;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view candidate = entry->d_name;
@@ -64,15 +92,7 @@ std::uint16_t OpenDataFile(std::string_view name, int& descriptor) {
   }
   closedir(dir);
   if (found.empty()) return kErrorFileNotFound;
-  const int fd = open((directory + "/" + found).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return DosError(errno);
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return kErrorAccessDenied;
-  }
-  descriptor = fd;
-  return 0;
+  return OpenPlainFile(directory + "/" + found, descriptor);
 }
 
 void Fail(std::uint16_t error) {

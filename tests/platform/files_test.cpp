@@ -1,7 +1,10 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -138,6 +141,26 @@ TEST_F(FilesTest, LongReadsGiveTheFrontEndTurnsThatMayEndTheRun) {
   EXPECT_LE(bytes, pc::kFileTurnBytes * 2);
   CloseTextFile(f);
   machine().SetFrontend(nullptr);
+}
+
+TEST_F(FilesTest, AFolderThatCanBeSearchedButNotListedIsOpenedByName) {
+  Write("KOR_EDIT.PAK", "abc");
+  // Searchable but not readable: for the owner, or (the test running as root, who may list
+  // anything) for everyone else, whom the check then runs as.
+  const bool root = ::geteuid() == 0;
+  std::filesystem::permissions(dir_,
+                               root ? std::filesystem::perms(0711) : std::filesystem::perms(0311));
+  EXPECT_EXIT(
+      {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        if (DIR* listing = ::opendir(dir_.c_str()); listing != nullptr) std::_Exit(4);
+        TextFile f;
+        const bool found = OpenTextFile(f, "kor_edit.pak") == 0 && ReadTextChar(f) == 'a';
+        TextFile missing;
+        std::_Exit(found && OpenTextFile(missing, "kor_arti.pak") == kErrorFileNotFound ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  std::filesystem::permissions(dir_, std::filesystem::perms(0755));
 }
 
 TEST_F(FilesTest, UncheckedRecordErrorsStayPendingUntilTheNextCheckedOperation) {
