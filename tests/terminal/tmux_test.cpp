@@ -183,10 +183,8 @@ class TmuxPane {
   }
   // The shell's fg: continues the stopped program in the foreground.
   void Foreground() const { std::ofstream(dir_ / "fg.now") << ""; }
-  void Signal(int number) const {
-    const int pid = std::stoi(ReadFile(dir_ / "korvan.pid"));
-    ::kill(pid, number);
-  }
+  int Pid() const { return std::stoi(ReadFile(dir_ / "korvan.pid")); }
+  void Signal(int number) const { ::kill(Pid(), number); }
   // The exit status the script recorded, once korvan has ended (also when the pane is gone).
   std::optional<int> RecordedStatus() const {
     const std::string text = ReadFile(dir_ / "exit.status");
@@ -201,6 +199,14 @@ class TmuxPane {
   std::string SettingsNow() const {
     return RunCommand("stty -F " + Quote(Format("#{pane_tty}")) + " -g 2>&1");
   }
+  // The program is stopped (by job control).
+  bool Stopped() const {
+    const std::string stat = ReadFile("/proc/" + std::to_string(Pid()) + "/stat");
+    const std::size_t end = stat.rfind(')');  // the state follows the command's name
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'T';
+  }
+  // What a shell does to the terminal while it has it: line editing and echo.
+  void CookTerminal() const { RunCommand("stty -F " + Quote(Format("#{pane_tty}")) + " sane"); }
   bool InRawMode() const {
     const std::string all = RunCommand("stty -F " + Quote(Format("#{pane_tty}")) + " -a 2>&1");
     return all.find("-icanon") != std::string::npos && all.find("-echo ") != std::string::npos;
@@ -404,6 +410,14 @@ TEST_F(TerminalRun, ASuspendGivesTheTerminalBackAndAContinueTakesItAndRedraws) {
   pane.Foreground();
   ASSERT_TRUE(pane.WaitFor([&] { return pane.InAlternateScreen() && pane.InRawMode(); }));
   ASSERT_TRUE(pane.WaitFor([&] { return pane.Capture() == selector; })) << pane.Capture();
+  // A stop it cannot see coming (SIGSTOP), the terminal cooked meanwhile, then a continue:
+  // raw mode again.
+  pane.Signal(SIGSTOP);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Stopped(); }));
+  pane.CookTerminal();
+  ASSERT_FALSE(pane.InRawMode());
+  pane.Foreground();
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.InAlternateScreen() && pane.InRawMode(); }));
   // Enter arrives as Enter (not as a line feed of cooked mode): the selector closes.
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor([&] { return pane.Capture() != selector; })) << pane.Capture();
