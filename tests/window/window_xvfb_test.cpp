@@ -236,7 +236,8 @@ TEST_F(WindowUnderXvfb, ClosingTheWindowDuringTheDataCheckOfAHugeFileEndsTheProg
   for (const auto& entry : fs::directory_iterator(DATA_DIR))
     fs::copy_file(entry.path(), data / entry.path().filename());
   fs::resize_file(data / "KOR_EDIT.PAK", std::uintmax_t{20} << 30);
-  std::vector<std::string> env{"DISPLAY=" + x_->name()};
+  std::vector<std::string> env{"DISPLAY=" + x_->name(),
+                               "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS};
   korvan_.emplace(std::vector<std::string>{KORVAN_PATH, "--window", "--data", data.string()}, env);
   const auto found = xsession::FindWindow(x_->display(), kTitle, 10000);
   ASSERT_TRUE(found.has_value());
