@@ -77,9 +77,7 @@ int RunWindow(const HostOptions& options) {
     std::fprintf(stderr, "korvan: %s\n", error.what());
     return 2;
   }
-  // Closing a display whose connection is lost would only meet the loss again (and Xlib's
-  // own way out); the process ends now anyway.
-  if (!window::X11Watch::ConnectionLost()) SDL_Quit();
+  SDL_Quit();
   probe.ReportStats();
   return exitCode;
 }

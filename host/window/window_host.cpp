@@ -93,7 +93,7 @@ void WindowHost::Start() {
 
 void WindowHost::Finish(host::Outcome&) {
   if (!probe_.holdsAfterEnd()) return;
-  while (!closeRequested_ && !X11Watch::ConnectionLost() && !display_.x11().WindowGone()) {
+  while (!closeRequested_ && !display_.x11().WindowGone()) {
     PresentIfDue();
     const std::int64_t wake = NextPictureChange();
     const int timeoutMs = wake == kNever ? -1
@@ -108,8 +108,6 @@ void WindowHost::Finish(host::Outcome&) {
 void WindowHost::ThrowIfClosed() const {
   // Closing the window switches the PC off; the program's last words still reach the terminal.
   if (closeRequested_) throw pc::HostStop{0, "", true};
-  if (X11Watch::ConnectionLost())
-    throw pc::HostStop{kExitDisplayLost, "the connection to the display was lost", true};
   if (display_.x11().WindowGone())
     throw pc::HostStop{kExitDisplayLost, "the window was destroyed by another program", true};
 }

@@ -9,25 +9,15 @@ namespace window {
 
 namespace {
 
-bool connectionLost = false;
-bool lossHandled = false;  // a watched display ends the run in order
-XID goneWindow = 0;        // a window that a request found destroyed
+XID goneWindow = 0;  // a window that a request found destroyed
 
 int OnIoError(Display*) {
-  connectionLost = true;
-  if (!lossHandled) {
-    constexpr std::string_view kLine = "korvan: the connection to the display was lost\n";
-    if (::write(STDERR_FILENO, kLine.data(), kLine.size()) < 0) {
-      // nowhere left to say it
-    }
-    ::_exit(kExitDisplayLost);
+  constexpr std::string_view kLine = "korvan: the connection to the display was lost\n";
+  if (::write(STDERR_FILENO, kLine.data(), kLine.size()) < 0) {
+    // nowhere left to say it
   }
-  return 0;
+  ::_exit(kExitDisplayLost);
 }
-
-// Called instead of exit(1) after OnIoError: the display stays broken, and its calls return
-// at once from now on.
-void OnIoErrorExit(Display*, void*) {}
 
 int OnError(Display*, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable)
@@ -48,16 +38,12 @@ X11Watch::X11Watch(SDL_Window* window) {
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
   display_ = info.info.x11.display;
   window_ = info.info.x11.window;
-  XSetIOErrorExitHandler(info.info.x11.display, OnIoErrorExit, nullptr);
-  lossHandled = true;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 X11Watch::~X11Watch() {
   if (display_ != nullptr) XSync(static_cast<Display*>(display_), False);
 }
-
-bool X11Watch::ConnectionLost() { return connectionLost; }
 
 void X11Watch::Note(const SDL_Event& event) const {
   if (window_ == 0 || event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11)

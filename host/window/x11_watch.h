@@ -1,7 +1,9 @@
 // What becomes of the window when the X display goes away under it. Xlib's own answer is to
-// print its error text and end the process with exit code 1; instead, a lost connection and
-// the window destroyed by another program are recorded here, silently, for the front-end to
-// end the run in order. Elsewhere than on X11 nothing is watched.
+// print its error text and end the process with exit code 1. Instead, a lost connection ends
+// the process at once with one line and kExitDisplayLost (Xlib cannot go on after it: its
+// blocking calls would wait for ever), and a window destroyed by another program is recorded
+// here, silently, for the front-end to end the run in order. Elsewhere than on X11 nothing is
+// watched.
 #pragma once
 
 #include <SDL2/SDL_events.h>
@@ -14,12 +16,10 @@ inline constexpr int kExitDisplayLost = 123;
 
 class X11Watch {
  public:
-  // Takes over Xlib's error handling for the process, once SDL's video runs on X11. Until a
-  // window is watched, a lost connection ends the process at once, with one line.
+  // Takes over Xlib's error handling for the process, once SDL's video runs on X11.
   static void CatchErrors();
 
-  // Watches the window and its display, and asks SDL for the window system's own events, to
-  // see the window destroyed. A lost connection is left to the front-end from now on.
+  // Watches the window, and asks SDL for the window system's own events, to see it destroyed.
   explicit X11Watch(SDL_Window* window);
   // Waits for the answers to the last requests, so that their errors (on a window already
   // destroyed) still come here rather than to the handler SDL puts back when it quits.
@@ -27,8 +27,6 @@ class X11Watch {
   X11Watch(const X11Watch&) = delete;
   X11Watch& operator=(const X11Watch&) = delete;
 
-  // The connection to the display was lost.
-  static bool ConnectionLost();
   // Every event the front-end takes: the window system's own tell when the window is
   // destroyed.
   void Note(const SDL_Event& event) const;
