@@ -27,6 +27,10 @@ namespace fs = std::filesystem;
 using Pixels = std::vector<std::uint32_t>;
 
 constexpr const char* kTitle = "KoRVaN Issue ][";
+// Under the sanitizers: leaks of the system libraries SDL loads are not ours, and standard
+// error carries only what korvan says.
+constexpr const char* kLeakOptions =
+    "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0";
 constexpr int kW = 720, kH = 400;
 
 class WindowUnderXvfb : public ::testing::Test {
@@ -49,8 +53,7 @@ class WindowUnderXvfb : public ::testing::Test {
   bool Start(const std::vector<std::string>& options, bool probe) {
     std::vector<std::string> argv{KORVAN_PATH, "--window", "--data", DATA_DIR};
     argv.insert(argv.end(), options.begin(), options.end());
-    std::vector<std::string> env{"DISPLAY=" + x_->name(),
-                                 "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS};
+    std::vector<std::string> env{"DISPLAY=" + x_->name(), kLeakOptions};
     if (probe) env.push_back("KORVAN_WINDOW_PROBE=" + dir_.string());
     korvan_.emplace(argv, env, (dir_ / "stdout").string(), (dir_ / "stderr").string());
     const auto found = xsession::FindWindow(x_->display(), kTitle, 10000);
@@ -236,8 +239,7 @@ TEST_F(WindowUnderXvfb, ClosingTheWindowDuringTheDataCheckOfAHugeFileEndsTheProg
   for (const auto& entry : fs::directory_iterator(DATA_DIR))
     fs::copy_file(entry.path(), data / entry.path().filename());
   fs::resize_file(data / "KOR_EDIT.PAK", std::uintmax_t{20} << 30);
-  std::vector<std::string> env{"DISPLAY=" + x_->name(),
-                               "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS};
+  std::vector<std::string> env{"DISPLAY=" + x_->name(), kLeakOptions};
   korvan_.emplace(std::vector<std::string>{KORVAN_PATH, "--window", "--data", data.string()}, env);
   const auto found = xsession::FindWindow(x_->display(), kTitle, 10000);
   ASSERT_TRUE(found.has_value());
@@ -264,7 +266,7 @@ TEST(WindowWithoutADisplay, ADisplayThatCannotBeReachedGetsOneClearLine) {
   const fs::path err = fs::temp_directory_path() / ("korvan-nodisplay-" + std::to_string(getpid()));
   xsession::Process run({KORVAN_PATH, "--window", "--data", DATA_DIR},
                         {"DISPLAY=:" + std::to_string(number),
-                         "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "SDL_VIDEODRIVER="},
+                         "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "SDL_VIDEODRIVER=", kLeakOptions},
                         "", err.string());
   EXPECT_EQ(run.Wait(10000), 2);
   EXPECT_EQ(ReadText(err), "korvan: cannot open a window: cannot connect to the X display :" +
