@@ -66,8 +66,10 @@ std::int64_t MonotonicMs() {
   return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
 }
 
-// Writes all of `data` unless the terminal fails or takes nothing for `limitMs`; true when
-// all was written. Async-signal-safe.
+bool HangUpIn(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+
+// Writes all of `data` unless the terminal fails or `limitMs` run out first; true when all
+// was written. Async-signal-safe.
 bool WriteWithin(const char* data, std::size_t length, int limitMs) {
   const std::int64_t until = MonotonicMs() + limitMs;
   while (length > 0) {
@@ -76,7 +78,7 @@ bool WriteWithin(const char* data, std::size_t length, int limitMs) {
     pollfd out{kOut, POLLOUT, 0};
     const int ready = ::poll(&out, 1, static_cast<int>(left));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || (out.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+    if (ready <= 0 || HangUpIn(out.revents)) return false;
     const ssize_t n = ::write(kOut, data, length);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return false;
@@ -139,8 +141,6 @@ void Install(int number, void (*handler)(int), int flags) {
   action.sa_flags = flags;
   ::sigaction(number, &action, nullptr);
 }
-
-bool HangUpIn(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
 
 }  // namespace
 
