@@ -1,6 +1,8 @@
 // korvan: chooses a front-end from the host options and runs the magazine in it.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,15 @@
 #include "korvan/version.h"
 
 namespace {
+
+// Writes `text` to standard output and gives the exit code: 0, or 2 with a message when
+// standard output cannot take it.
+int Print(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  std::fprintf(stderr, "korvan: cannot write to standard output: %s\n", std::strerror(errno));
+  return 2;
+}
 
 int RunFrontend(const host::HostOptions& options) {
   switch (options.frontend) {
@@ -41,14 +52,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   host::HostOptions options = parsed.options;
-  if (options.help) {
-    std::fputs(host::HelpText().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::puts("korvan " KORVAN_VERSION);
-    return 0;
-  }
+  if (options.help) return Print(host::HelpText());
+  if (options.version) return Print("korvan " KORVAN_VERSION "\n");
   const host::DataLocation data = host::LocateData(options.dataGiven ? options.dataDirectory : "",
                                                    ".", host::RunningExecutable());
   options.dataDirectory = data.directory;

@@ -59,7 +59,8 @@ std::string HelpText() {
          "  --heap BYTES        size of the program's heap (default: 262144)\n"
          "  --fullscreen        start the window in fullscreen (Alt+Enter toggles)\n"
          "  --scaling MODE      window scaling: sharp (default), integer or stretch\n"
-         "  --scale N           start the window at N times 720x400 (N = 1-8)\n"
+         "  --scale N           start the window at N times 720 wide (N = 1-8; at most what\n"
+         "                      fits the screen)\n"
          "  --esc-wait MS       terminal: how long a lone Esc waits for a sequence (default 25)\n"
          "  --open SECTION[/N]  open the magazine at a section (editorials, articles,\n"
          "                      reviews, interviews or artwork) or at its Nth article or art\n"
@@ -75,8 +76,10 @@ std::string HelpText() {
          "directory.\n"
          "\n"
          "Exit codes: 0 normal end; 1 data files missing or damaged; 2 bad options or\n"
-         "script; the error number after a runtime error; 124 headless idle timeout;\n"
-         "125 headless script ended while the magazine still ran.\n";
+         "script, or output that cannot be written; the error number after a runtime\n"
+         "error; 123 the window's display went away; 124 headless idle timeout; 125\n"
+         "headless script ended while the magazine still ran; 128+N ended by signal N\n"
+         "(129 also when the terminal goes away).\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {

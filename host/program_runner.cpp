@@ -1,6 +1,8 @@
 #include "host/program_runner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/file_sum.h"
 #include "host/data_sums_hint.h"
@@ -10,7 +12,10 @@ namespace host {
 
 namespace {
 
-void Report(const pc::Machine& machine, const Outcome& outcome) {
+// Standard output could not take the program's last words.
+constexpr int kExitCannotWrite = 2;
+
+void Report(const pc::Machine& machine, Outcome& outcome) {
   std::string words;
   if (outcome.programEnded) {
     words = machine.console.finalWords;
@@ -20,24 +25,35 @@ void Report(const pc::Machine& machine, const Outcome& outcome) {
     const std::string& transcript = machine.console.transcript;
     words = transcript.substr(0, transcript.rfind('\n') + 1);
   }
-  std::fwrite(words.data(), 1, words.size(), stdout);
-  std::fflush(stdout);
+  int writeError = 0;
+  if (!outcome.outputLost) {
+    std::fwrite(words.data(), 1, words.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) writeError = errno;
+  }
   if (!outcome.hostMessage.empty())
     std::fprintf(stderr, "korvan: %s\n", outcome.hostMessage.c_str());
+  if (writeError != 0) {
+    std::fprintf(stderr, "korvan: cannot write to standard output: %s\n",
+                 std::strerror(writeError));
+    if (outcome.exitCode == 0) outcome.exitCode = kExitCannotWrite;
+  }
 }
 
 }  // namespace
 
-pc::MachineSettings MachineSettingsFor(const HostOptions& options, pc::ClockKind clock) {
+pc::MachineSettings MachineSettingsFor(const HostOptions& options, pc::ClockKind clock,
+                                       pc::FullBufferRule fullBuffer) {
   pc::MachineSettings settings;
   settings.dataDirectory = options.dataDirectory;
   settings.heapBytes = options.heapBytes;
   settings.clock = clock;
+  settings.fullBuffer = fullBuffer;
   return settings;
 }
 
-MagazineRun::MagazineRun(const HostOptions& options, pc::ClockKind clock)
-    : MagazineRun(MachineSettingsFor(options, clock), ProgramFor(options)) {}
+MagazineRun::MagazineRun(const HostOptions& options, pc::ClockKind clock,
+                         pc::FullBufferRule fullBuffer)
+    : MagazineRun(MachineSettingsFor(options, clock, fullBuffer), ProgramFor(options)) {}
 
 MagazineRun::MagazineRun(const pc::MachineSettings& settings, Program program)
     : machine_(settings), scope_(machine_), program_(std::move(program)) {}

@@ -12,14 +12,18 @@
 
 namespace host {
 
-// The machine the options ask for: data directory and heap size, on the chosen clock.
-pc::MachineSettings MachineSettingsFor(const HostOptions& options, pc::ClockKind clock);
+// The machine the options ask for: data directory and heap size, on the chosen clock, with
+// the front-end's rule for keys that find the BIOS buffer full (interactive front-ends drop
+// them as a PC does; scripted keys wait).
+pc::MachineSettings MachineSettingsFor(const HostOptions& options, pc::ClockKind clock,
+                                       pc::FullBufferRule fullBuffer);
 
 struct Outcome {
   bool programEnded = false;  // the program ended by itself (else the host stopped it)
   int exitCode = 0;
   std::string hostMessage;       // for standard error
   bool printLastOutput = false;  // the host stopped the program but its last output is shown
+  bool outputLost = false;       // standard output takes nothing (a terminal that has gone)
 };
 
 // A front-end as the run drives it: the machine's front-end, and what it does before the
@@ -37,8 +41,9 @@ class HostFrontend : public pc::Frontend {
 // dump).
 class MagazineRun {
  public:
-  // The machine and the program the options ask for (the --view files are read here).
-  MagazineRun(const HostOptions& options, pc::ClockKind clock);
+  // The machine and the program the options ask for (the --view files are read here), with
+  // the rule for keys typed into a full keyboard buffer.
+  MagazineRun(const HostOptions& options, pc::ClockKind clock, pc::FullBufferRule fullBuffer);
   explicit MagazineRun(const pc::MachineSettings& settings, Program program = {});
   MagazineRun(const MagazineRun&) = delete;
   MagazineRun& operator=(const MagazineRun&) = delete;

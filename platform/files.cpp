@@ -45,38 +45,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Finds the one entry of the data directory that answers to `name`, compared without regard
-// to case, and gives its path. Names never reach outside the directory: a name with a path
-// separator is not found. When two entries answer to one name (KOR_EDIT.PAK and
-// kor_edit.pak) the name stands for neither, so every reader, whatever case it spells the
-// name in, gets the same file or none.
-std::uint16_t FindDataFile(std::string_view name, std::string& path) {
-  if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
-    return kErrorFileNotFound;
-  const std::string& directory = M().settings().dataDirectory;
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return kErrorPathNotFound;
-  std::string found;
-  int answers = 0;
-  while (const dirent* entry = readdir(dir)) {
-    if (!SameNameIgnoringCase(entry->d_name, name)) continue;
-    found = entry->d_name;
-    ++answers;
-  }
-  closedir(dir);
-  if (answers == 0) return kErrorFileNotFound;
-  if (answers > 1) return kErrorAccessDenied;
-  path = directory + "/" + found;
-  return 0;
-}
-
-// Opens a file of the data directory for reading. Only a regular file is a data file, and the
+// Opens the regular file at `path` for reading. Only a regular file is a data file, and the
 // open never waits: the entry is looked at before it is opened, so a FIFO or a device is never
 // opened at all, and the opened file must be that same regular file (the entry may have been
 // replaced in between).
-std::uint16_t OpenDataFile(std::string_view name, int& descriptor) {
-  std::string path;
-  if (const std::uint16_t error = FindDataFile(name, path); error != 0) return error;
+std::uint16_t OpenRegularFile(const std::string& path, int& descriptor) {
   struct stat named {};
   if (stat(path.c_str(), &named) != 0) return DosError(errno);
   if (!S_ISREG(named.st_mode)) return kErrorAccessDenied;
@@ -93,6 +66,45 @@ std::uint16_t OpenDataFile(std::string_view name, int& descriptor) {
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   descriptor = fd;
   return 0;
+}
+
+// A data directory that may be searched but not listed: the name is tried as it is given,
+// then in lower and in upper case.
+std::uint16_t OpenWithoutListing(const std::string& directory, std::string_view name,
+                                 int& descriptor) {
+  std::string lower(name), upper(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const std::string& candidate : {std::string(name), lower, upper}) {
+    const std::uint16_t error = OpenRegularFile(directory + "/" + candidate, descriptor);
+    if (error != kErrorFileNotFound) return error;
+  }
+  return kErrorFileNotFound;
+}
+
+// Opens the one file of the data directory that answers to `name`, compared without regard
+// to case. Names never reach outside the directory: a name with a path separator is not
+// found. When two entries answer to one name (KOR_EDIT.PAK and kor_edit.pak) the name stands
+// for neither, so every reader, whatever case it spells the name in, gets the same file or
+// none.
+std::uint16_t OpenDataFile(std::string_view name, int& descriptor) {
+  if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
+    return kErrorFileNotFound;
+  const std::string& directory = M().settings().dataDirectory;
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr)
+    return errno == EACCES ? OpenWithoutListing(directory, name, descriptor) : kErrorPathNotFound;
+  std::string found;
+  int answers = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (!SameNameIgnoringCase(entry->d_name, name)) continue;
+    found = entry->d_name;
+    ++answers;
+  }
+  closedir(dir);
+  if (answers == 0) return kErrorFileNotFound;
+  if (answers > 1) return kErrorAccessDenied;
+  return OpenRegularFile(directory + "/" + found, descriptor);
 }
 
 void Fail(std::uint16_t error) {
@@ -117,6 +129,10 @@ bool Refill(TextFile& file) {
                     file.buffer.begin() + static_cast<std::ptrdiff_t>(file.position));
   file.position = 0;
   file.buffer.insert(file.buffer.end(), chunk, chunk + got);
+  const std::uint64_t before = file.bytesRead;
+  file.bytesRead += static_cast<std::uint64_t>(got);
+  if (file.bytesRead / pc::kFileTurnBytes != before / pc::kFileTurnBytes)
+    M().Poll(0, pc::PollKind::FileRead);
   return true;
 }
 

@@ -28,6 +28,8 @@ struct TextFile {
   std::vector<std::uint8_t> buffer;  // bytes read ahead
   std::size_t position = 0;          // next byte in buffer
   bool endOfFile = false;            // nothing left beyond buffer
+  std::uint64_t bytesRead = 0;       // from the file so far; the front-end gets a turn every
+                                     // pc::kFileTurnBytes
 };
 
 struct RecordFile {

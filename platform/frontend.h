@@ -1,6 +1,7 @@
 // What the emulated PC asks of a front-end (the headless host, the window, the terminal).
 // The program runs on the main thread; every poll point of the platform (a key poll, a port
-// read, the end of a delay) gives the front-end a turn to take input and present a frame.
+// read, the end of a delay, a long file read) gives the front-end a turn to take input and
+// present a frame.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,12 @@ enum class PollKind {
   KeyWait,   // ReadKeyCode found nothing and waits
   PortRead,  // an I/O port read
   Delay,     // a delay ended or reached a front-end deadline
+  FileRead,  // a long file read passed another kFileTurnBytes; no program time passed
 };
+
+// How many bytes a file read takes between the front-end's turns, so that a huge data file
+// never keeps the front-end from seeing a stop or a closed window.
+constexpr std::uint64_t kFileTurnBytes = 1 << 20;
 
 class Frontend : public Sleeper {
  public:

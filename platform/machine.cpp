@@ -49,6 +49,16 @@ void Machine::SetFrontend(Frontend* frontend) {
   clock_->SetSleeper(frontend);
 }
 
+void Machine::QueueKey(const KeyStroke& key) {
+  if (settings_.fullBuffer == FullBufferRule::Drop) {
+    const bool full = typed_.size() + biosKeys.size() >= kBiosBufferSize;
+    const bool breakWaiting = std::any_of(typed_.begin(), typed_.end(),
+                                          [](const KeyStroke& k) { return k.ctrlBreak; });
+    if (full && (!key.ctrlBreak || breakWaiting)) return;
+  }
+  typed_.push_back(key);
+}
+
 void Machine::DeliverInput() {
   if (!interruptsEnabled_) return;
   while (!typed_.empty() && biosKeys.size() < kBiosBufferSize) {

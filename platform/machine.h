@@ -17,10 +17,17 @@
 
 namespace pc {
 
+// What becomes of a key typed while the BIOS buffer has no room for it.
+enum class FullBufferRule {
+  Wait,  // it waits for room, however long: no key is lost (scripted keys)
+  Drop,  // it is lost, as a PC's full keyboard buffer loses it (a person typing or pasting)
+};
+
 struct MachineSettings {
   std::string dataDirectory = ".";
   std::size_t heapBytes = 256 * 1024;
   ClockKind clock = ClockKind::Virtual;
+  FullBufferRule fullBuffer = FullBufferRule::Wait;
 };
 
 // Costs in program time, the same under both clocks.
@@ -37,9 +44,11 @@ class Machine {
   // --- Front-end side ---
   void SetFrontend(Frontend* frontend);
   Frontend* frontend() const { return frontend_; }
-  // Keys typed on the user's side; they enter the BIOS buffer as it has room, while
-  // interrupts are allowed. A Ctrl-Break press is a key like any other there, in its place.
-  void QueueKey(const KeyStroke& key) { typed_.push_back(key); }
+  // A key typed on the user's side; it enters the BIOS buffer as it has room, while interrupts
+  // are allowed. A Ctrl-Break press is a key like any other there, in its place. Under
+  // FullBufferRule::Drop a key that finds the buffer's room taken by keys already on their way
+  // is lost; a Ctrl-Break then waits all the same, unless one is waiting already.
+  void QueueKey(const KeyStroke& key);
   std::size_t QueuedKeys() const { return typed_.size(); }
   std::size_t BufferedKeys() const { return biosKeys.size(); }
   // No key is on its way: none typed and waiting for room, none in the BIOS buffer.

@@ -7,11 +7,21 @@
 
 namespace render {
 
+namespace {
+
+// libpng's errors end the write through its jump, without libpng's own message; the caller
+// reports the failure.
+[[noreturn]] void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnPngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height,
               bool alpha) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   bool ok = false;
   const std::size_t channels = alpha ? 4 : 3;

@@ -4,11 +4,16 @@
 //
 //   node bench/web/web_bench.mjs [SITE]     (SITE: build-web/site; run scripts/web.sh first)
 //
+// With KORVAN_NATIVE (a native korvan) and KORVAN_DATA set it also times an effect in the page
+// against its program time in the headless host.
+//
 // Uses the browser tests' harness (tests/web: npm install there first).
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launch, openSite } from '../../tests/web/harness.mjs';
+import { execFileSync } from 'node:child_process';
+import os from 'node:os';
+import { launch, openSite, headlessShots } from '../../tests/web/harness.mjs';
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -75,6 +80,52 @@ for (let run = 0; run < 9; ++run) {
 }
 console.log(`first picture after the load event: median ${median(firsts).toFixed(1)} ms, `
   + `worst ${Math.max(...firsts).toFixed(1)} ms (budget 300 ms)`);
+
+// --- An effect's real duration: the font selector rolling up and the first intro wiping in,
+// from Enter to the complete picture, against the program time the headless host gives it ---
+if (process.env.KORVAN_NATIVE && process.env.KORVAN_DATA) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'korvan-bench-'));
+  fs.writeFileSync(path.join(dir, 's.txt'), 'idle\ndump a.json\nkey Enter\nidle\ndump b.json\n');
+  try {
+    execFileSync(process.env.KORVAN_NATIVE, ['--headless', '--script', 's.txt', '--data', process.env.KORVAN_DATA],
+      { cwd: dir, stdio: 'ignore' });
+  } catch { /* the script ends while the magazine runs */ }
+  const ms = (name) => JSON.parse(fs.readFileSync(path.join(dir, name), 'utf8')).time_ms;
+  const nominal = ms('b.json') - ms('a.json');
+  const [intro] = headlessShots('key Enter\nidle\nscreenshot s.png\n', ['s.png']);
+  const durations = [];
+  for (let run = 0; run < 3; ++run) {
+    const { page: p, server: s } = await openSite(browser, { folder: site });
+    await pause(500);
+    await p.keyboard.press('Enter');
+    durations.push(await p.evaluate(async (url) => {
+      const img = new Image();
+      img.src = url;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = 720;
+      c.height = 400;
+      const ctx = c.getContext('2d');
+      ctx.drawImage(img, 0, 0);
+      const want = ctx.getImageData(0, 0, 720, 400).data;
+      const screen = document.getElementById('screen').getContext('2d');
+      for (;;) {
+        await new Promise((r) => requestAnimationFrame(r));
+        const shown = screen.getImageData(0, 0, 720, 400).data;
+        let same = true;
+        for (let i = 0; i < want.length && same; i += 4)
+          same = shown[i] === want[i] && shown[i + 1] === want[i + 1] && shown[i + 2] === want[i + 2];
+        if (same) return Module.korvanPage.drawnAt - Module.korvanPage.lastKeyAt;
+      }
+    }, intro));
+    await p.close();
+    await s.close();
+  }
+  const real = median(durations);
+  console.log(`selector roll-up and intro wipe: ${real.toFixed(0)} ms in the page, ${nominal.toFixed(0)} ms `
+    + `of program time (${((100 * (real - nominal)) / nominal).toFixed(1)} %; one animation frame is 16.7 ms)`);
+  fs.rmSync(dir, { recursive: true, force: true });
+}
 
 // --- Waiting: main menu, help page ---
 const { page, server } = await openSite(browser, { folder: site });

@@ -25,8 +25,12 @@ bool HeadlessHost::Write(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
+std::string HeadlessHost::AtLine(int line, const std::string& what) const {
+  return name_ + ": line " + std::to_string(line) + ": " + what;
+}
+
 void HeadlessHost::Fail(const Command& command, const std::string& why, bool ended) {
-  failure_ = "line " + std::to_string(command.line) + ": " + why;
+  failure_ = AtLine(command.line, why);
   if (!ended) throw pc::HostStop{kExitCommandFailed, failure_};
 }
 
@@ -45,9 +49,9 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
       const bool waiting = kind == pc::PollKind::KeyEmpty || kind == pc::PollKind::KeyWait;
       if (!ended && !(waiting && machine.NoKeysWaiting())) {
         if (machine.Now() - startedAt_ >= kIdleLimitMicroseconds)
-          throw pc::HostStop{kExitIdleTimeout, "line " + std::to_string(command.line) +
-                                                   ": idle: the program did not wait for a key "
-                                                   "within 600 s"};
+          throw pc::HostStop{
+              kExitIdleTimeout,
+              AtLine(command.line, "idle: the program did not wait for a key within 600 s")};
         return false;
       }
     } else if (const auto* keys = std::get_if<KeysCommand>(&command.action)) {
@@ -57,19 +61,19 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
       if (dumpsInMemory_) {
         keptDumps_[dump->path] = DumpJson(machine, state_, exitCode);
       } else if (!Write(dump->path, DumpJson(machine, state_, exitCode))) {
-        Fail(command, "cannot write " + dump->path, ended);
+        Fail(command, "cannot write " + Printable(dump->path), ended);
         return true;
       }
     } else if (const auto* shot = std::get_if<ScreenshotCommand>(&command.action)) {
       std::vector<std::uint32_t> pixels(render::kFrameWidth * render::kFrameHeight);
       render::RenderFrame(machine.vga(), machine.Now(), pixels.data());
       if (!render::WritePng(shot->path, pixels.data(), render::kFrameWidth, render::kFrameHeight)) {
-        Fail(command, "cannot write " + shot->path, ended);
+        Fail(command, "cannot write " + Printable(shot->path), ended);
         return true;
       }
     } else if (const auto* record = std::get_if<RecordCommand>(&command.action)) {
       if (!recording_.Start(record->path, machine.vga(), machine.Now())) {
-        Fail(command, "cannot write " + record->path, ended);
+        Fail(command, "cannot write " + Printable(record->path), ended);
         return true;
       }
     } else if (std::holds_alternative<StopCommand>(command.action)) {
@@ -85,6 +89,8 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
 }
 
 void HeadlessHost::Turn(pc::Machine& machine, pc::PollKind kind) {
+  // Scripts run at the program's poll points only: a file read spends no virtual time.
+  if (kind == pc::PollKind::FileRead) return;
   recording_.Look(machine.vga(), machine.Now());
   if (RunReadyCommands(machine, kind, std::nullopt)) {
     // A recording the script leaves open ends with it.

@@ -18,9 +18,11 @@ class HeadlessHost final : public host::HostFrontend {
  public:
   static constexpr std::int64_t kIdleLimitMicroseconds = 600'000'000;  // 600 s
 
-  // `state` is the magazine's, for the dumps; `machine` the one it runs on.
-  HeadlessHost(ParsedScript script, pc::Machine& machine, const ProgramState& state)
-      : script_(std::move(script)), machine_(machine), state_(state) {}
+  // `state` is the magazine's, for the dumps; `machine` the one it runs on. `name` names the
+  // script in messages.
+  HeadlessHost(ParsedScript script, std::string name, pc::Machine& machine,
+               const ProgramState& state)
+      : script_(std::move(script)), name_(std::move(name)), machine_(machine), state_(state) {}
 
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
   std::int64_t NextDeadline() const override;
@@ -34,6 +36,7 @@ class HeadlessHost final : public host::HostFrontend {
 
  private:
   ParsedScript script_;
+  std::string name_;
   pc::Machine& machine_;
   const ProgramState& state_;
   bool dumpsInMemory_ = false;
@@ -46,6 +49,8 @@ class HeadlessHost final : public host::HostFrontend {
 
   // Runs commands until one has to wait for the program. Returns true at the end of script.
   bool RunReadyCommands(pc::Machine& machine, pc::PollKind kind, std::optional<int> exitCode);
+  // A message about the script's command on `line`.
+  std::string AtLine(int line, const std::string& what) const;
   bool Write(const std::string& path, const std::string& bytes);
   // Notes a command that failed; before the end it stops the run with exit code 2.
   void Fail(const Command& command, const std::string& why, bool ended);

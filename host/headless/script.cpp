@@ -17,6 +17,22 @@ std::string Trim(const std::string& s) {
 
 }  // namespace
 
+std::string Printable(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 15];
+    }
+  }
+  return out;
+}
+
 ParsedScript ParseScript(const std::string& text) {
   ParsedScript result;
   std::istringstream in(text);
@@ -43,15 +59,17 @@ ParsedScript ParseScript(const std::string& text) {
       std::string name;
       while (names >> name) {
         const auto key = keys::KeyByName(name);
-        if (!key) return refuse("unknown key name '" + name + "'");
+        if (!key) return refuse("unknown key name '" + Printable(name) + "'");
         keys.keys.push_back(*key);
       }
       if (keys.keys.empty()) return refuse("key needs at least one key name");
       command.action = keys;
     } else if (verb == "type") {
       KeysCommand keys;
-      // The text after the single separating blank, trailing blanks kept.
-      const std::string typed = space == std::string::npos ? "" : raw.substr(raw.find(verb) + 5);
+      // The text after the single separating blank, trailing blanks kept (the trimmed line
+      // has lost them, so it is taken from the raw one).
+      const std::size_t after = raw.find(verb) + verb.size() + 1;
+      const std::string typed = after < raw.size() ? raw.substr(after) : "";
       for (const char ch : typed) {
         if (ch == '\r') continue;
         const auto key = keys::CharacterKey(ch);
@@ -61,8 +79,9 @@ ParsedScript ParseScript(const std::string& text) {
       command.action = keys;
     } else if (verb == "wait") {
       if (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos ||
-          rest.size() > 12)
-        return refuse("wait needs a number of milliseconds");
+          rest.size() > 12 || std::stoll(rest) > kMaxWaitMs)
+        return refuse("wait needs a number of milliseconds from 0 to " +
+                      std::to_string(kMaxWaitMs));
       command.action = WaitCommand{std::stoll(rest)};
     } else if (verb == "idle") {
       if (!rest.empty()) return refuse("idle takes no argument");
@@ -86,7 +105,7 @@ ParsedScript ParseScript(const std::string& text) {
       recording = false;
       command.action = StopCommand{};
     } else {
-      return refuse("unknown command '" + verb + "'");
+      return refuse("unknown command '" + Printable(verb) + "'");
     }
     result.commands.push_back(std::move(command));
   }

@@ -1,7 +1,7 @@
 // The headless host's script: one command per line.
 //   key K ...     queue keys (names as in host/keys/bios_keys.h)
-//   type TEXT     queue the characters of TEXT
-//   wait MS       let the program run MS milliseconds of virtual time
+//   type TEXT     queue the characters of TEXT (all after "type" and one blank)
+//   wait MS       let the program run MS milliseconds of virtual time (at most kMaxWaitMs)
 //   idle          run until all keys are consumed and the program finds no key waiting
 //   dump FILE     write the state as JSON
 //   screenshot F  write the current frame as a 720x400 PNG
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -22,6 +23,9 @@ namespace headless {
 struct KeysCommand {
   std::vector<pc::KeyStroke> keys;
 };
+// An hour of virtual time; a wait costs CPU time in proportion, so none may ask for days.
+constexpr std::int64_t kMaxWaitMs = 3'600'000;
+
 struct WaitCommand {
   std::int64_t milliseconds = 0;
 };
@@ -50,5 +54,9 @@ struct ParsedScript {
 };
 
 ParsedScript ParseScript(const std::string& text);
+
+// Bytes of a script (or a name taken from one) as a message shows them: printable ASCII as
+// it is, every other byte as \xNN, so that no escape sequence reaches the user's terminal.
+std::string Printable(std::string_view bytes);
 
 }  // namespace headless

@@ -15,7 +15,7 @@ int RunTerminal(const HostOptions& options) {
     std::fprintf(stderr, "korvan: %s\n", error.c_str());
     return 2;
   }
-  MagazineRun run(options, pc::ClockKind::Real);
+  MagazineRun run(options, pc::ClockKind::Real, pc::FullBufferRule::Drop);
   terminal::TerminalFrontend frontend(run.machine(), *session,
                                       terminal::SettingsFromEnvironment(options.escapeWaitMs));
   try {

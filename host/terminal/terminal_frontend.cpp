@@ -1,11 +1,13 @@
 #include "host/terminal/terminal_frontend.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "host/screenshot.h"
+#include "host/terminal/room_message.h"
 #include "platform/runtime.h"
 
 namespace terminal {
@@ -15,27 +17,12 @@ namespace {
 // Kitty keyboard protocol flags, synchronized output (DECRQM 2026), then primary device
 // attributes, which every terminal answers and so marks the end of the answers.
 constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1b[c";
-constexpr std::string_view kKittyDisambiguate = "\x1b[>1u";
 constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
 
-// Words of `text` in lines of at most `width` characters, joined by CR LF.
-std::string Wrap(std::string_view text, int width) {
-  std::string out, line;
-  const auto limit = static_cast<std::size_t>(std::max(width, 1));
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find(' ', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view word = text.substr(pos, std::min(end - pos, limit));
-    if (!line.empty() && line.size() + 1 + word.size() > limit) {
-      out += line + "\r\n";
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line += word;
-    pos = end + 1;
-  }
-  return out + line;
+// Keys that end the program while it waits for a larger terminal.
+bool QuitsTheRoomWait(const pc::KeyStroke& key) {
+  return !key.ctrlBreak && (key.character == 27 || key.character == 'q' || key.character == 'Q' ||
+                            key.character == 3);
 }
 
 }  // namespace
@@ -72,15 +59,17 @@ void TerminalFrontend::Start() {
   Relayout();
 }
 
-void TerminalFrontend::Finish(host::Outcome&) {
+void TerminalFrontend::Finish(host::Outcome& outcome) {
   constexpr std::int64_t kAnswerWait = 300'000;
   const std::int64_t until = Wall() + kAnswerWait;
   dropKeys_ = true;
-  while (answersPending_ && Wall() < until) {
+  while (answersPending_ && !session_.HungUp() && Wall() < until) {
     session_.Wait(until - Wall());
     ReadInput();
   }
   session_.Restore();
+  // A terminal that has gone, or did not take the way back, would not take the last words.
+  if (session_.HungUp() || !session_.TookRestoreText()) outcome.outputLost = true;
   for (const std::string& line : screenshotLines_)
     std::fprintf(stderr, "korvan: %s\n", line.c_str());
 }
@@ -94,7 +83,8 @@ void TerminalFrontend::TakeScreenshot() {
 }
 
 void TerminalFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
-  if (machine.Now() >= nextService_) Service();
+  // A long file read spends no program time but must still see signals.
+  if (machine.Now() >= nextService_ || kind == pc::PollKind::FileRead) Service();
   waitingForKey_ = kind == pc::PollKind::KeyWait && machine.NoKeysWaiting();
 }
 
@@ -117,10 +107,31 @@ void TerminalFrontend::Service() {
   PresentIfDue();
 }
 
-void TerminalFrontend::CheckSignals() {
+void TerminalFrontend::ThrowIfStopped() const {
   if (const int number = TerminalSession::StopSignal(); number != 0)
     throw pc::HostStop{128 + number, "", true};
-  if (TerminalSession::TakeResized()) Relayout();
+  if (session_.HungUp()) throw pc::HostStop{128 + SIGHUP, "", true};
+  if (quitRequested_) throw pc::HostStop{0, "", true};
+}
+
+bool TerminalFrontend::TakeJobControl() {
+  bool again = false;
+  if (TerminalSession::TakeSuspendRequest()) {
+    session_.Suspend();
+    TerminalSession::TakeContinued();
+    again = true;
+  }
+  if (TerminalSession::TakeContinued()) {
+    session_.Resume();
+    again = true;
+  }
+  return again;
+}
+
+void TerminalFrontend::CheckSignals() {
+  ThrowIfStopped();
+  const bool resumed = TakeJobControl();
+  if (TerminalSession::TakeResized() || resumed) Relayout();
 }
 
 void TerminalFrontend::ReadInput() {
@@ -140,7 +151,9 @@ void TerminalFrontend::HandleEvents() {
   for (const InputEvent& event : events_) {
     switch (event.kind) {
       case InputEvent::Kind::Key:
-        if (event.key == kScreenshotKey) {
+        if (waitingForRoom_) {
+          if (QuitsTheRoomWait(event.key)) quitRequested_ = true;
+        } else if (event.key == kScreenshotKey) {
           TakeScreenshot();
         } else if (!dropKeys_) {
           machine_.QueueKey(event.key);
@@ -148,8 +161,7 @@ void TerminalFrontend::HandleEvents() {
         break;
       case InputEvent::Kind::KittyFlags:
         if (!kittyKeys_) {
-          session_.Write(kKittyDisambiguate);
-          session_.KittyKeysPushed();
+          session_.PushKittyKeys();
           kittyKeys_ = true;
         }
         break;
@@ -206,12 +218,10 @@ void TerminalFrontend::Relayout() {
 
 void TerminalFrontend::WaitForRoom() {
   TerminalSize shown{-1, -1};
-  dropKeys_ = true;
+  waitingForRoom_ = true;
   for (;;) {
-    if (const int number = TerminalSession::StopSignal(); number != 0) {
-      dropKeys_ = false;
-      throw pc::HostStop{128 + number, "", true};
-    }
+    ThrowIfStopped();
+    if (TakeJobControl()) shown = {-1, -1};
     TerminalSession::TakeResized();
     const TerminalSize size = session_.Size();
     if (size.columns >= kColumns && size.rows >= kRows) break;
@@ -223,13 +233,17 @@ void TerminalFrontend::WaitForRoom() {
     session_.Wait(deadline ? std::max<std::int64_t>(*deadline - Wall(), 100) : -1);
     ReadInput();
   }
-  dropKeys_ = false;
+  waitingForRoom_ = false;
 }
 
 void TerminalFrontend::ShowRoomMessage(TerminalSize size) {
-  const std::string text = "Please make the terminal larger: KoRVaN needs 80x25, this one is " +
-                           std::to_string(size.columns) + "x" + std::to_string(size.rows) + ".";
-  session_.Write(std::string(kClear) + "\x1b[H\x1b[?25l" + Wrap(text, size.columns));
+  // Each line placed on its own row: nothing is written past the last row, so nothing
+  // scrolls.
+  std::string out = std::string(kClear) + "\x1b[?25l";
+  int row = 1;
+  for (const std::string& line : RoomMessage(size.columns, size.rows))
+    out += "\x1b[" + std::to_string(row++) + ";1H" + line;
+  session_.Write(out);
   encoder_.Forget();
 }
 

@@ -1,7 +1,10 @@
 // The terminal front-end: shows the adapter's screen in the terminal at most once per
 // emulated frame and only when it changed, feeds typed keys to the machine, waits for input
 // instead of spinning while program time runs ahead, and keeps the picture centred as the
-// terminal is resized (asking for more room while it is smaller than 80x25).
+// terminal is resized (asking for more room while it is smaller than 80x25, where Esc, q and
+// Ctrl+C end the program). The run ends on a stop signal (exit code 128 + its number) and
+// when the terminal goes away (129, as for a hang-up); a suspended run draws the whole
+// picture again when it is continued.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +39,7 @@ class TerminalFrontend final : public host::HostFrontend {
                    const FrontendSettings& settings);
 
   // Asks the terminal what it supports and waits until it is large enough. Throws HostStop
-  // on a stop signal.
+  // on a stop signal, a hang-up or a quit key.
   void Start() override;
 
   // Waits briefly for answers to the queries still on their way, so that they do not end up
@@ -68,7 +71,9 @@ class TerminalFrontend final : public host::HostFrontend {
   bool redraw_ = true;
   bool kittyKeys_ = false;
   bool answersPending_ = false;  // queries sent, their closing answer not yet seen
-  bool dropKeys_ = false;        // while the terminal is too small: keys typed blind are dropped
+  bool dropKeys_ = false;        // the run is over: keys are dropped
+  bool waitingForRoom_ = false;  // the terminal is too small: only the quit keys count
+  bool quitRequested_ = false;   // a quit key while waiting for room
   std::vector<std::string> screenshotLines_;  // what the screenshot key did, said at the end
 
   // F12, which no screen reads, saves the picture (host/screenshot.h); terminals do not pass
@@ -78,6 +83,10 @@ class TerminalFrontend final : public host::HostFrontend {
   std::int64_t Wall() const { return machine_.clock().Wall(); }
   // Signals, input and a frame if one is due.
   void Service();
+  // Ends the run on a stop signal, a hang-up or a quit key.
+  void ThrowIfStopped() const;
+  // Suspends or resumes as job control asks; true when the terminal must be drawn anew.
+  bool TakeJobControl();
   void CheckSignals();
   void ReadInput();
   void HandleEvents();

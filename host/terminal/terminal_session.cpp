@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 namespace terminal {
 
@@ -20,6 +21,10 @@ constexpr int kOut = STDOUT_FILENO;
 
 // Enter: alternate screen, no autowrap, cursor hidden.
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+// The kitty keyboard protocol's unambiguous keys on.
+constexpr std::string_view kKittyPush = "\x1b[>1u";
+// How long the way back waits for a terminal that takes its output slowly or not at all.
+constexpr int kRestoreLimitMs = 1000;
 
 // State the signal handlers read. The restore text lives in two buffers so that it can be
 // rebuilt while a handler may read the other one.
@@ -30,31 +35,66 @@ struct SignalState {
   std::atomic<bool> active{false};
   std::atomic<int> stopSignal{0};
   std::atomic<bool> resized{false};
+  std::atomic<bool> suspend{false};
+  std::atomic<bool> continued{false};
   int wakeRead = -1, wakeWrite = -1;
   bool kittyPushed = false;
   bool cursorShape = false;
 };
 SignalState signals;
 
-constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default action ends the process, besides the fatal ones below (and the
+// real-time signals, added at run time).
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGUSR1,
+                                SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF,
+                                SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,    SIGSTKFLT};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-void WriteAll(int fd, const char* data, std::size_t length) {
+template <typename Each>
+void ForEachStopSignal(Each each) {
+  for (int number : kStopSignals) each(number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) each(number);
+}
+
+bool Attention() {
+  return signals.stopSignal.load() != 0 || signals.suspend.load() || signals.continued.load();
+}
+
+std::int64_t MonotonicMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
+bool HangUpIn(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+
+// Writes all of `data` unless the terminal fails or `limitMs` run out first; true when all
+// was written. Async-signal-safe.
+bool WriteWithin(const char* data, std::size_t length, int limitMs) {
+  const std::int64_t until = MonotonicMs() + limitMs;
   while (length > 0) {
-    const ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a terminal that has gone away: nothing to do
+    const std::int64_t left = until - MonotonicMs();
+    if (left <= 0) return false;
+    pollfd out{kOut, POLLOUT, 0};
+    const int ready = ::poll(&out, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || HangUpIn(out.revents)) return false;
+    const ssize_t n = ::write(kOut, data, length);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return false;
     data += n;
     length -= static_cast<std::size_t>(n);
   }
+  return true;
 }
 
-void WriteRestoreText() {
+bool WriteRestoreText() {
   const char* text = signals.restoreText[signals.restoreIndex.load()];
   std::size_t length = 0;
   while (text[length] != '\0') ++length;
-  WriteAll(kOut, text, length);
+  const bool written = WriteWithin(text, length, kRestoreLimitMs);
   ::tcsetattr(kIn, TCSANOW, &signals.saved);
+  return written;
 }
 
 void Wake() {
@@ -76,12 +116,24 @@ void OnResize(int) {
   Wake();
 }
 
+void OnSuspend(int) {
+  signals.suspend.store(true);
+  Wake();
+}
+
+void OnContinue(int) {
+  signals.continued.store(true);
+  Wake();
+}
+
 void OnFatalSignal(int number) {
   if (signals.active.exchange(false)) WriteRestoreText();
   std::signal(number, SIG_DFL);
   std::raise(number);
 }
 
+// Handlers other than the resize's interrupt a blocked write, so that a terminal that does
+// not read never keeps a signal from being seen.
 void Install(int number, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -113,19 +165,21 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
   signals.kittyPushed = signals.cursorShape = false;
   signals.stopSignal.store(0);
   signals.resized.store(false);
+  signals.suspend.store(false);
+  signals.continued.store(false);
   session->UpdateRestoreText();
 
-  for (int number : kStopSignals) Install(number, OnStopSignal, 0);
+  ForEachStopSignal([](int number) { Install(number, OnStopSignal, 0); });
   Install(SIGWINCH, OnResize, SA_RESTART);
+  Install(SIGTSTP, OnSuspend, 0);
+  Install(SIGCONT, OnContinue, 0);
   for (int number : kFatalSignals) Install(number, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
 
-  termios raw = session->saved_;
-  ::cfmakeraw(&raw);
-  raw.c_cc[VMIN] = 0;  // reads return at once with what there is
-  raw.c_cc[VTIME] = 0;
-  signals.active.store(true);
-  ::tcsetattr(kIn, TCSANOW, &raw);
-  session->Write(kEnter);
+  session->raw_ = session->saved_;
+  ::cfmakeraw(&session->raw_);
+  session->raw_.c_cc[VMIN] = 0;  // reads return at once with what there is
+  session->raw_.c_cc[VTIME] = 0;
+  session->TakeOver();
   return session;
 }
 
@@ -142,7 +196,8 @@ void TerminalSession::UpdateRestoreText() {
   signals.restoreIndex.store(next);
 }
 
-void TerminalSession::KittyKeysPushed() {
+void TerminalSession::PushKittyKeys() {
+  Write(kKittyPush);
   signals.kittyPushed = true;
   UpdateRestoreText();
 }
@@ -153,26 +208,81 @@ void TerminalSession::CursorShapeSet() {
   UpdateRestoreText();
 }
 
+void TerminalSession::TakeOver() {
+  signals.active.store(true);
+  ::tcsetattr(kIn, TCSANOW, &raw_);
+  std::string enter(kEnter);
+  if (signals.kittyPushed) enter += kKittyPush;
+  WriteWithin(enter.data(), enter.size(), kRestoreLimitMs);
+}
+
+void TerminalSession::GiveBack() {
+  if (signals.active.exchange(false)) tookRestoreText_ = WriteRestoreText();
+}
+
 void TerminalSession::Restore() {
   if (restored_) return;
   restored_ = true;
-  if (signals.active.exchange(false)) WriteRestoreText();
-  for (int number : kStopSignals) Install(number, SIG_DFL, 0);
+  GiveBack();
+  ForEachStopSignal([](int number) { Install(number, SIG_DFL, 0); });
   for (int number : kFatalSignals) Install(number, SIG_DFL, 0);
-  Install(SIGWINCH, SIG_DFL, 0);
+  for (int number : {SIGWINCH, SIGTSTP, SIGCONT}) Install(number, SIG_DFL, 0);
   ::close(signals.wakeRead);
   ::close(signals.wakeWrite);
   signals.wakeRead = signals.wakeWrite = -1;
 }
 
-void TerminalSession::Write(std::string_view bytes) { WriteAll(kOut, bytes.data(), bytes.size()); }
+void TerminalSession::Suspend() {
+  if (restored_) return;
+  GiveBack();
+  Install(SIGTSTP, SIG_DFL, 0);
+  // Stops here until continued; in an orphaned process group nobody could continue the
+  // program, and the system lets it run on at once.
+  std::raise(SIGTSTP);
+  Install(SIGTSTP, OnSuspend, 0);
+  TakeOver();
+}
+
+void TerminalSession::Resume() {
+  if (!restored_) TakeOver();
+}
+
+void TerminalSession::Write(std::string_view bytes) {
+  const char* data = bytes.data();
+  std::size_t length = bytes.size();
+  while (length > 0 && !hungUp_ && !Attention()) {
+    const ssize_t n = ::write(kOut, data, length);
+    if (n > 0) {
+      data += n;
+      length -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      // A non-blocking terminal that is full: wait for room. A signal cuts the wait short;
+      // the time limit covers one that came just before it began.
+      pollfd out{kOut, POLLOUT, 0};
+      if (::poll(&out, 1, 10) > 0 && HangUpIn(out.revents)) hungUp_ = true;
+    } else if (n == 0 || errno != EINTR) {
+      hungUp_ = true;  // a terminal that has gone away
+    }
+  }
+}
 
 std::size_t TerminalSession::Read(char* buffer, std::size_t capacity) {
+  if (hungUp_) return 0;
+  pollfd in{kIn, POLLIN, 0};
+  if (::poll(&in, 1, 0) <= 0) return 0;
+  if (HangUpIn(in.revents)) {
+    hungUp_ = true;
+    return 0;
+  }
   const ssize_t n = ::read(kIn, buffer, capacity);
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
+  if (n > 0) return static_cast<std::size_t>(n);
+  // Nothing to read where the terminal said there was: its input has ended.
+  if (n == 0 || (errno != EAGAIN && errno != EINTR)) hungUp_ = true;
+  return 0;
 }
 
 void TerminalSession::Wait(std::int64_t microseconds) {
+  if (hungUp_) return;
   pollfd fds[2] = {{kIn, POLLIN, 0}, {signals.wakeRead, POLLIN, 0}};
   timespec timeout{};
   timespec* limit = nullptr;
@@ -181,7 +291,9 @@ void TerminalSession::Wait(std::int64_t microseconds) {
     timeout.tv_nsec = static_cast<long>(microseconds % 1'000'000) * 1000;
     limit = &timeout;
   }
-  if (::ppoll(fds, 2, limit, nullptr) > 0 && (fds[1].revents & POLLIN) != 0) {
+  if (::ppoll(fds, 2, limit, nullptr) <= 0) return;
+  if (HangUpIn(fds[0].revents)) hungUp_ = true;
+  if ((fds[1].revents & POLLIN) != 0) {
     char drain[64];
     while (::read(signals.wakeRead, drain, sizeof drain) > 0) {
     }
@@ -197,5 +309,9 @@ TerminalSize TerminalSession::Size() const {
 int TerminalSession::StopSignal() { return signals.stopSignal.load(); }
 
 bool TerminalSession::TakeResized() { return signals.resized.exchange(false); }
+
+bool TerminalSession::TakeSuspendRequest() { return signals.suspend.exchange(false); }
+
+bool TerminalSession::TakeContinued() { return signals.continued.exchange(false); }
 
 }  // namespace terminal

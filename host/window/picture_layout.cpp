@@ -73,4 +73,12 @@ Size StartingSize(host::Scaling scaling, int scale, Size room) {
   return {fit.width, fit.height};
 }
 
+int FittingScale(host::Scaling scaling, int scale, Size room) {
+  for (int n = scale; n > 1; --n) {
+    const Size size = StartingSize(scaling, n, room);
+    if (size.width <= room.width && size.height <= room.height) return n;
+  }
+  return 1;
+}
+
 }  // namespace window

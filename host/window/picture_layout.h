@@ -32,4 +32,7 @@ Placement PlacePicture(host::Scaling scaling, Size output);
 // scale 0 the largest such size that fits `room` (the usable screen less the decoration).
 Size StartingSize(host::Scaling scaling, int scale, Size room);
 
+// The largest scale from 1 to `scale` whose starting size fits `room`; 1 when none does.
+int FittingScale(host::Scaling scaling, int scale, Size room);
+
 }  // namespace window

@@ -12,6 +12,7 @@
 #include "host/window/probe.h"
 #include "host/window/window_display.h"
 #include "host/window/window_host.h"
+#include "host/window/x11_watch.h"
 
 namespace host {
 
@@ -27,15 +28,31 @@ bool Set(const char* name) {
 std::string StartVideo() {
   // Interrupt and termination signals end the process at once, as for any desktop program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER"))
+  const bool x11 = Set("DISPLAY"), wayland = Set("WAYLAND_DISPLAY");
+  if (!x11 && !wayland && !Set("SDL_VIDEODRIVER"))
     return "no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+  // Only the window system the environment names is tried, so that a display that cannot
+  // be reached gives one clear reason rather than the complaints of every other driver.
+  if (!Set("SDL_VIDEODRIVER") && x11 != wayland) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland", SDL_HINT_OVERRIDE);
+    // A Wayland display is found by name in XDG_RUNTIME_DIR (or by an absolute path).
+    if (wayland && std::getenv("WAYLAND_DISPLAY")[0] != '/' && !Set("XDG_RUNTIME_DIR"))
+      return std::string("cannot connect to the Wayland display ") +
+             std::getenv("WAYLAND_DISPLAY") + ": XDG_RUNTIME_DIR is not set";
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (Set("SDL_VIDEODRIVER") || x11 == wayland) return SDL_GetError();
+    return x11 ? std::string("cannot connect to the X display ") + std::getenv("DISPLAY")
+               : std::string("cannot connect to the Wayland display ") +
+                     std::getenv("WAYLAND_DISPLAY");
+  }
   // SDL falls back to drivers that show nothing; those are no window.
   const std::string driver = SDL_GetCurrentVideoDriver();
   if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return "no graphical display";
   }
+  if (driver == "x11") window::X11Watch::CatchErrors();
   return "";
 }
 
@@ -51,7 +68,7 @@ int RunWindow(const HostOptions& options) {
   window::Probe probe;
   int exitCode = 0;
   try {
-    MagazineRun run(options, pc::ClockKind::Real);
+    MagazineRun run(options, pc::ClockKind::Real, pc::FullBufferRule::Drop);
     window::WindowDisplay display(options);
     window::WindowHost frontend(run.machine(), display, probe);
     exitCode = run.Run(frontend).exitCode;

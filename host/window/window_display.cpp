@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -33,13 +34,16 @@ WindowDisplay::WindowDisplay(const host::HostOptions& options)
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Size room{usable.w - 16, usable.h - 48};
-  const Size start = StartingSize(scaling_, options.scale, room);
+  // A scale asked for that does not fit the screen is cut to the largest that does.
+  int scale = options.scale > 0 ? FittingScale(scaling_, options.scale, room) : 0;
+  const Size start = StartingSize(scaling_, scale, room);
 
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              start.width, start.height, flags);
   if (window_ == nullptr) Fail("cannot open a window");
+  x11_.emplace(window_);
 
   // Sizes are in pixels: where a window coordinate covers several, shrink the window so the
   // picture gets the size asked for in real pixels.
@@ -48,13 +52,17 @@ WindowDisplay::WindowDisplay(const host::HostOptions& options)
   SDL_GetWindowSizeInPixels(window_, &pw, &ph);
   if (w > 0 && pw > w && !options.fullscreen) {
     const double ratio = static_cast<double>(pw) / w;
-    const Size pixels =
-        StartingSize(scaling_, options.scale,
-                     {static_cast<int>(room.width * ratio), static_cast<int>(room.height * ratio)});
+    const Size pixelRoom{static_cast<int>(room.width * ratio),
+                         static_cast<int>(room.height * ratio)};
+    if (options.scale > 0) scale = FittingScale(scaling_, options.scale, pixelRoom);
+    const Size pixels = StartingSize(scaling_, scale, pixelRoom);
     SDL_SetWindowSize(window_, static_cast<int>(pixels.width / ratio),
                       static_cast<int>(pixels.height / ratio));
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
+  if (scale < options.scale)
+    std::fprintf(stderr, "korvan: --scale %d does not fit the screen; the window starts at %d\n",
+                 options.scale, scale);
   SDL_SetWindowMinimumSize(window_, render::kFrameWidth / 4, render::kFrameHeight / 4);
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_ShowWindow(window_);

@@ -7,12 +7,14 @@
 #include <SDL2/SDL_video.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/options.h"
 #include "host/window/indexed_frame.h"
 #include "host/window/picture_layout.h"
 #include "host/window/scaler.h"
+#include "host/window/x11_watch.h"
 
 namespace window {
 
@@ -34,6 +36,8 @@ class WindowDisplay {
   void Redraw();
   void ToggleFullscreen();
   SDL_Window* window() const { return window_; }
+  // Whether the window and its display still exist.
+  const X11Watch& x11() const { return *x11_; }
   // The display's refresh period; 0 when it is not known.
   std::int64_t RefreshMicroseconds() const;
 
@@ -45,6 +49,7 @@ class WindowDisplay {
   Scaler scaler_;
   int outWidth_ = -1, outHeight_ = -1;
   SDL_Surface* canvas_ = nullptr;  // where the window's pixels are not 0x00RRGGBB words
+  std::optional<X11Watch> x11_;    // from the window's creation to after its end
 
   // The pixels to paint, and their row length in pixels; null when the window has none.
   std::uint32_t* Target(SDL_Surface* surface, int& pitch);

@@ -8,6 +8,7 @@
 
 #include "host/screenshot.h"
 #include "host/window/sdl_keys.h"
+#include "host/window/x11_watch.h"
 #include "platform/cp437.h"
 #include "platform/runtime.h"
 #include "platform/vga.h"
@@ -41,6 +42,11 @@ std::int64_t WindowHost::DisplayTime() const {
 }
 
 void WindowHost::Turn(pc::Machine& machine, pc::PollKind kind) {
+  // A long file read spends no program time but must still see the window closed.
+  if (kind == pc::PollKind::FileRead) {
+    Pump();
+    return;
+  }
   lastKind_ = kind;
   const std::int64_t now = machine.Now();
   if (now < nextPump_) return;
@@ -91,7 +97,7 @@ void WindowHost::Start() {
 
 void WindowHost::Finish(host::Outcome&) {
   if (!probe_.holdsAfterEnd()) return;
-  while (!closeRequested_) {
+  while (!closeRequested_ && !display_.x11().WindowGone()) {
     PresentIfDue();
     const std::int64_t wake = NextPictureChange();
     const int timeoutMs = wake == kNever ? -1
@@ -106,6 +112,8 @@ void WindowHost::Finish(host::Outcome&) {
 void WindowHost::ThrowIfClosed() const {
   // Closing the window switches the PC off; the program's last words still reach the terminal.
   if (closeRequested_) throw pc::HostStop{0, "", true};
+  if (display_.x11().WindowGone())
+    throw pc::HostStop{kExitDisplayLost, "the window was destroyed by another program", true};
 }
 
 void WindowHost::Pump() {
@@ -121,6 +129,7 @@ void WindowHost::Settle() {
 }
 
 void WindowHost::HandleEvent(const SDL_Event& event) {
+  display_.x11().Note(event);
   switch (event.type) {
     case SDL_QUIT:
       closeRequested_ = true;

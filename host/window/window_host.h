@@ -2,7 +2,9 @@
 // into BIOS strokes, and presents a frame whenever the emulated display starts a new frame
 // with a changed picture. While the program is ahead of the wall clock it sleeps on the
 // window's events; while it waits for a key it sleeps until a key, a blink phase or the
-// cursor blink changes the picture, so a still screen costs nothing.
+// cursor blink changes the picture, so a still screen costs nothing. Closing the window ends
+// the run with exit code 0; the window destroyed by another program, with kExitDisplayLost
+// (x11_watch.h, which also ends the process when the display connection is lost).
 #pragma once
 
 #include <SDL2/SDL_events.h>

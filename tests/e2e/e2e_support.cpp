@@ -71,7 +71,7 @@ class HookedHost final : public host::HostFrontend {
  public:
   HookedHost(headless::ParsedScript script, host::MagazineRun& run, std::string trigger,
              std::function<void()> hook)
-      : inner_(std::move(script), run.machine(), run.state()),
+      : inner_(std::move(script), "script", run.machine(), run.state()),
         trigger_(std::move(trigger)),
         hook_(std::move(hook)) {
     inner_.KeepDumpsInMemory();

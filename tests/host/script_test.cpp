@@ -18,8 +18,15 @@ TEST(HeadlessScript, RefusesUnknownCommandsAndKeysNamingTheLine) {
       {"# comment\n\nkey Enter Foo\n", "line 3: unknown key name 'Foo'"},
       {"key F11\n", "line 1: unknown key name 'F11'"},
       {"key Alt+1\n", "line 1: unknown key name 'Alt+1'"},
-      {"wait\n", "line 1: wait needs a number of milliseconds"},
-      {"wait -5\n", "line 1: wait needs a number of milliseconds"},
+      {"wait\n", "line 1: wait needs a number of milliseconds from 0 to 3600000"},
+      {"wait -5\n", "line 1: wait needs a number of milliseconds from 0 to 3600000"},
+      // An hour of virtual time at most: a longer wait would cost days of CPU time.
+      {"wait 3600001\n", "line 1: wait needs a number of milliseconds from 0 to 3600000"},
+      {"wait 999999999999\n", "line 1: wait needs a number of milliseconds from 0 to 3600000"},
+      // Bytes that are not printable ASCII are shown, not sent to the terminal.
+      {"\x1b[2Jfly\n", "line 1: unknown command '\\x1b[2Jfly'"},
+      {std::string("fl\0y\n", 5), "line 1: unknown command 'fl\\x00y'"},
+      {"key Enter \xc3\xa9\n", "line 1: unknown key name '\\xc3\\xa9'"},
       {"idle now\n", "line 1: idle takes no argument"},
       {"dump\n", "line 1: dump needs a file name"},
       {"record\n", "line 1: record needs a file name ending in .gif"},
@@ -51,6 +58,26 @@ TEST(HeadlessScript, KeysBecomeBiosCodes) {
   ASSERT_EQ(typed.size(), 8u);
   EXPECT_EQ(typed[2].character, ' ');
   EXPECT_EQ(typed[7].character, 'e');
+}
+
+TEST(HeadlessScript, TypeTakesEverythingAfterOneBlank) {
+  struct Case {
+    std::string line;
+    std::string typed;
+  };
+  const Case cases[] = {
+      {"type  \n", " "},  // two blanks: one Space
+      {"type   \n", "  "}, {"type a b \r\n", "a b "}, {"  type x\n", "x"}, {"type\n", ""},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = ParseScript(c.line);
+    ASSERT_EQ(parsed.error, "") << c.line;
+    ASSERT_EQ(parsed.commands.size(), 1u) << c.line;
+    std::string typed;
+    for (const pc::KeyStroke& key : std::get<headless::KeysCommand>(parsed.commands[0].action).keys)
+      typed += static_cast<char>(key.character);
+    EXPECT_EQ(typed, c.typed) << c.line;
+  }
 }
 
 }  // namespace

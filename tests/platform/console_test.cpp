@@ -182,6 +182,41 @@ TEST_F(ConsoleTest, KeysWaitForInterruptsAndForRoomInTheBuffer) {
   EXPECT_EQ(read, "0123456789012345678901234567890123456789");
 }
 
+// A person's keys beyond the buffer's room are lost, as on a PC; scripted keys wait for room.
+TEST(TypedKeys, UnderTheDropRuleAFullBufferLosesKeys) {
+  pc::MachineSettings settings;
+  settings.fullBuffer = pc::FullBufferRule::Drop;
+  pc::Machine machine(settings);
+  pc::MachineScope scope(machine);
+  InitConsole();
+  SetBreakTermination(false);
+  auto type = [&](const std::string& keys) {
+    for (const char c : keys) machine.QueueKey({static_cast<std::uint8_t>(c), 0, false});
+  };
+  auto readAll = [&] {
+    std::string read;
+    while (KeyAvailable()) read += static_cast<char>(ReadKeyCode());
+    return read;
+  };
+  // A paste of 40 keys: the first 15 fill the buffer, the rest are lost.
+  type("0123456789abcdefghijklmnopqrstuvwxyzABCD");
+  EXPECT_EQ(readAll(), "0123456789abcde");
+  // Keys held back while interrupts are off count against the same room.
+  DisableInterrupts();
+  type("0123456789abcdefghij");
+  EnableInterrupts();
+  EXPECT_EQ(machine.BufferedKeys(), pc::Machine::kBiosBufferSize);
+  // A Ctrl-Break press waits for room behind them all the same, in its place; a second one
+  // while it waits is lost.
+  machine.QueueKey({0, 0, true});
+  machine.QueueKey({0, 0, true});
+  std::string read = readAll();
+  EXPECT_EQ(read, "0123456789abcde\x03");
+  // Room taken out of the buffer is room for new keys.
+  type("xy");
+  EXPECT_EQ(readAll(), "xy");
+}
+
 TEST_F(ConsoleTest, EveryCtrlBreakPressReadsAsCodeThreeInItsPlaceWhileTerminationIsOff) {
   const pc::KeyStroke brk{0, 0, true}, x{'x', 0x2D, false}, f1{0, 0x3B, false};
   struct Case {

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -197,6 +199,70 @@ TEST_F(FilesTest, OnlyRegularFilesOpenAndOpeningNeverWaits) {
     CloseTextFile(f);
     CloseRecordFileUnchecked(r);
   }
+}
+
+// A front-end that counts the turns long file reads give it, and ends the run at one.
+class FileReadTurns : public pc::Frontend {
+ public:
+  int turns = 0;
+  int stopAt = 0;  // 0: never
+  void Turn(pc::Machine&, pc::PollKind kind) override {
+    if (kind != pc::PollKind::FileRead) return;
+    if (++turns == stopAt) throw pc::HostStop{143, "", false};
+  }
+};
+
+TEST_F(FilesTest, LongReadsGiveTheFrontEndTurnsThatMayEndTheRun) {
+  Write("big", std::string(pc::kFileTurnBytes * 3 + 100, 'x'));
+  FileReadTurns frontend;
+  machine().SetFrontend(&frontend);
+  const std::int64_t before = machine().Now();
+  TextFile f;
+  ASSERT_EQ(OpenTextFile(f, "big"), 0);
+  std::uint64_t bytes = 0;
+  while (!AtEndOfText(f)) {
+    ReadTextChar(f);
+    ++bytes;
+  }
+  CloseTextFile(f);
+  EXPECT_EQ(bytes, pc::kFileTurnBytes * 3 + 100);
+  EXPECT_EQ(frontend.turns, 3);
+  EXPECT_EQ(machine().Now(), before);  // no program time passes
+
+  // A stop at the second turn ends the read there.
+  frontend.turns = 0;
+  frontend.stopAt = 2;
+  ASSERT_EQ(OpenTextFile(f, "big"), 0);
+  bytes = 0;
+  EXPECT_THROW(
+      for (;;) {
+        ReadTextChar(f);
+        ++bytes;
+      },
+      pc::HostStop);
+  EXPECT_LE(bytes, pc::kFileTurnBytes * 2);
+  CloseTextFile(f);
+  machine().SetFrontend(nullptr);
+}
+
+TEST_F(FilesTest, AFolderThatCanBeSearchedButNotListedIsOpenedByName) {
+  Write("KOR_EDIT.PAK", "abc");
+  // Searchable but not readable: for the owner, or (the test running as root, who may list
+  // anything) for everyone else, whom the check then runs as.
+  const bool root = ::geteuid() == 0;
+  std::filesystem::permissions(dir_,
+                               root ? std::filesystem::perms(0711) : std::filesystem::perms(0311));
+  EXPECT_EXIT(
+      {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        if (DIR* listing = ::opendir(dir_.c_str()); listing != nullptr) std::_Exit(4);
+        TextFile f;
+        const bool found = OpenTextFile(f, "kor_edit.pak") == 0 && ReadTextChar(f) == 'a';
+        TextFile missing;
+        std::_Exit(found && OpenTextFile(missing, "kor_arti.pak") == kErrorFileNotFound ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  std::filesystem::permissions(dir_, std::filesystem::perms(0755));
 }
 
 TEST_F(FilesTest, UncheckedRecordErrorsStayPendingUntilTheNextCheckedOperation) {

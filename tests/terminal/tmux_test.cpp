@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/terminal/room_message.h"
 #include "platform/cp437.h"
 #include "resources/resources.h"
 
@@ -76,32 +78,54 @@ std::string Columns(const std::string& line, int first, int count) {
   return out;
 }
 
+// How the pane's script runs korvan.
+struct PaneSetup {
+  std::string dataDirectory = KORVAN_DATA_DIR;
+  // The script ignores SIGHUP and stays, so that a hang-up sends korvan no signal: it has to
+  // see the terminal go by itself. The script then runs korvan without job control (whose
+  // shell gives up when it cannot take the terminal back) and just waits for it.
+  bool scriptIgnoresHangUp = false;
+};
+
 // One tmux server of our own with one pane running korvan under a small shell script that
 // records the terminal settings before and after and the exit status.
 class TmuxPane {
  public:
-  TmuxPane(int columns, int rows) {
+  TmuxPane(int columns, int rows, const PaneSetup& setup = {}) {
     static int counter = 0;
     dir_ = fs::temp_directory_path() /
            ("korvan-tmux-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     fs::create_directories(dir_);
     socket_ = "korvan-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter);
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
-    // The program runs as a job of the script so that its process id is known; it reads the
-    // terminal itself (a background job would otherwise get /dev/null).
-    std::ofstream(dir_ / "run.sh") << "cd " << Quote(dir_.string()) << "\n"
-                                   << "stty -g > stty.before\n"
-                                   << Quote(KORVAN_BINARY) << " --terminal --data "
-                                   << Quote(KORVAN_DATA_DIR) << " </dev/tty &\n"
-                                   << "echo $! > korvan.pid\n"
-                                   << "wait $!\n"
-                                   << "echo \"EXIT=$?\"\n"
-                                   << "stty -g > stty.after\n"
-                                   // A pane that ends at once may lose its last output.
-                                   << "exec sleep 600\n";
+    // The program runs as a job of the script, with job control as in an interactive shell:
+    // in a process group of its own, brought to the foreground, its process id known. When
+    // it stops, the script waits for Foreground() and brings it back.
+    const bool jobControl = !setup.scriptIgnoresHangUp;
+    std::ofstream(dir_ / "run.sh")
+        << (jobControl ? "set -m\n" : "trap '' HUP\n") << "cd " << Quote(dir_.string()) << "\n"
+        << "stty -g > stty.before\n"
+        << Quote(KORVAN_BINARY) << " --terminal --data " << Quote(setup.dataDirectory)
+        << " </dev/tty &\n"
+        << "echo $! > korvan.pid\n"
+        << (jobControl ? "while :; do\n"
+                         "  fg %1 >/dev/null 2>&1\n"
+                         "  status=$?\n"
+                         "  kill -0 $(cat korvan.pid) 2>/dev/null || break\n"
+                         "  while [ ! -e fg.now ]; do sleep 0.05; done\n"
+                         "  rm fg.now\n"
+                         "done\n"
+                       : "wait $!\n"
+                         "status=$?\n")
+        << "echo $status > exit.status\n"
+        << "echo \"EXIT=$status\"\n"
+        << "stty -g > stty.after\n"
+        // A pane that ends at once may lose its last output.
+        << (jobControl ? "exec sleep 600\n" : "");
+    // The script is the session's leader, the one process a hang-up signals.
     Tmux("-f " + Quote((dir_ / "tmux.conf").string()) + " new-session -d -s main -x " +
          std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-         Quote("sh " + Quote((dir_ / "run.sh").string())));
+         Quote("exec sh " + Quote((dir_ / "run.sh").string())));
   }
   ~TmuxPane() {
     Tmux("kill-server");
@@ -119,6 +143,12 @@ class TmuxPane {
     return value;
   }
   void Keys(const std::string& keys) const { Tmux("send-keys -t main " + keys); }
+  // Pastes `text` into the pane in one go, as a terminal pastes.
+  void Paste(const std::string& text) const {
+    std::ofstream(dir_ / "paste.txt", std::ios::binary) << text;
+    Tmux("load-buffer " + Quote((dir_ / "paste.txt").string()));
+    Tmux("paste-buffer -t main");
+  }
   void Resize(int columns, int rows) const {
     Tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));
   }
@@ -135,6 +165,15 @@ class TmuxPane {
   bool WaitForText(std::string_view text, std::chrono::milliseconds limit = 10s) const {
     return WaitFor([&] { return Capture().find(text) != std::string::npos; }, limit);
   }
+  // The pane's text once it has stayed the same for a moment.
+  std::string SettledCapture() const {
+    std::string last = Capture();
+    WaitFor([&] {
+      const std::string before = last;
+      return !WaitFor([&] { return (last = Capture()) != before; }, 400ms);
+    });
+    return last;
+  }
   bool InAlternateScreen() const { return Format("#{alternate_on}") == "1"; }
   bool Ended() const { return Capture().find("EXIT=") != std::string::npos; }
   int ExitStatus() const {
@@ -142,9 +181,35 @@ class TmuxPane {
     const std::size_t at = text.find("EXIT=");
     return at == std::string::npos ? -1 : std::stoi(text.substr(at + 5));
   }
-  void Signal(int number) const {
-    const int pid = std::stoi(ReadFile(dir_ / "korvan.pid"));
-    ::kill(pid, number);
+  // The shell's fg: continues the stopped program in the foreground.
+  void Foreground() const { std::ofstream(dir_ / "fg.now") << ""; }
+  int Pid() const { return std::stoi(ReadFile(dir_ / "korvan.pid")); }
+  void Signal(int number) const { ::kill(Pid(), number); }
+  // The exit status the script recorded, once korvan has ended (also when the pane is gone).
+  std::optional<int> RecordedStatus() const {
+    const std::string text = ReadFile(dir_ / "exit.status");
+    if (text.empty()) return std::nullopt;
+    return std::stoi(text);
+  }
+  bool KorvanRuns() const {
+    const std::string pid = ReadFile(dir_ / "korvan.pid");
+    return !pid.empty() && ::kill(std::stoi(pid), 0) == 0;
+  }
+  // The pane's terminal settings now, as stty -g prints them.
+  std::string SettingsNow() const {
+    return RunCommand("stty -F " + Quote(Format("#{pane_tty}")) + " -g 2>&1");
+  }
+  // The program is stopped (by job control).
+  bool Stopped() const {
+    const std::string stat = ReadFile("/proc/" + std::to_string(Pid()) + "/stat");
+    const std::size_t end = stat.rfind(')');  // the state follows the command's name
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'T';
+  }
+  // What a shell does to the terminal while it has it: line editing and echo.
+  void CookTerminal() const { RunCommand("stty -F " + Quote(Format("#{pane_tty}")) + " sane"); }
+  bool InRawMode() const {
+    const std::string all = RunCommand("stty -F " + Quote(Format("#{pane_tty}")) + " -a 2>&1");
+    return all.find("-icanon") != std::string::npos && all.find("-echo ") != std::string::npos;
   }
   std::string SettingsBefore() const { return ReadFile(dir_ / "stty.before"); }
   std::string SettingsAfter() const { return ReadFile(dir_ / "stty.after"); }
@@ -174,6 +239,22 @@ class TerminalRun : public testing::Test {
     EXPECT_EQ(pane.Format("#{wrap_flag}"), "1");
   }
 
+  // From the font selector through the two intro screens to the main menu: Enter keeps the
+  // font, then Space until the menu shows (the first wipe takes one, the second intro the
+  // next).
+  static void ToMainMenu(const TmuxPane& pane) {
+    const std::string selector = pane.Capture();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Capture() != selector; })) << "Enter did not arrive";
+    ASSERT_TRUE(pane.WaitFor(
+        [&] {
+          pane.Keys("Space");
+          return pane.WaitFor([&] { return ShowsMainMenu(pane); }, 1500ms);
+        },
+        20s))
+        << pane.Capture();
+  }
+
   // The main menu's five labels, at column 35 of rows 4-8 of the picture placed at `top`,
   // `left` in the pane.
   static bool ShowsMainMenu(const TmuxPane& pane, int top = 0, int left = 0) {
@@ -192,17 +273,7 @@ TEST_F(TerminalRun, KeysReachTheScreensAndTheClosingLineStaysAfterwards) {
   TmuxPane pane(80, 25);
   ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
   // Font selector, then the two intro screens: the keys of the headless scripts.
-  const std::string selector = pane.Capture();
-  pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor([&] { return pane.Capture() != selector; })) << "Enter did not arrive";
-  // Space until the main menu shows: the first wipe takes one, the second intro the next.
-  ASSERT_TRUE(pane.WaitFor(
-      [&] {
-        pane.Keys("Space");
-        return pane.WaitFor([&] { return ShowsMainMenu(pane); }, 1500ms);
-      },
-      20s))
-      << pane.Capture();
+  ToMainMenu(pane);
   // Ctrl+C is a key like any other: the program stays.
   pane.Keys("C-c");
   // Enter opens the first section: its titles replace the labels; Esc comes back.
@@ -231,9 +302,10 @@ TEST_F(TerminalRun, KeysReachTheScreensAndTheClosingLineStaysAfterwards) {
 }
 
 TEST_F(TerminalRun, StopSignalsAndCrashesRestoreTheTerminal) {
-  // A crash restores the terminal too and then dies of its signal, which the shell reports
-  // as 128 + its number like a stop.
-  for (const int number : {SIGTERM, SIGHUP, SIGSEGV}) {
+  // Every signal whose default action ends the process. A crash restores the terminal too
+  // and then dies of its signal, which the shell reports as 128 + its number like a stop.
+  for (const int number : {SIGTERM, SIGHUP, SIGSEGV, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM,
+                           SIGPROF, SIGXCPU, SIGXFSZ, SIGRTMIN + 3}) {
     SCOPED_TRACE(strsignal(number));
     TmuxPane pane(80, 25);
     ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
@@ -295,6 +367,133 @@ TEST_F(TerminalRun, F12SavesThePictureInTheCurrentDirectoryAndSaysSoAtTheEnd) {
   EXPECT_NE(pane.Capture().find("korvan: saved " + saved.filename().string()), std::string::npos)
       << pane.Capture();
   ExpectRestored(pane);
+}
+
+TEST_F(TerminalRun, ATerminalTooSmallSaysHowToLeaveAndItsQuitKeysRestoreTheTerminal) {
+  // 80x24, the default size of many terminals: the message fits, and Esc, q and Ctrl+C end
+  // the program at once with exit code 0.
+  for (const char* key : {"Escape", "q", "C-c"}) {
+    SCOPED_TRACE(key);
+    TmuxPane pane(80, 24);
+    const std::vector<std::string> message = terminal::RoomMessage(80, 24);
+    ASSERT_TRUE(pane.WaitFor([&] {
+      const std::vector<std::string> lines = Lines(pane.Capture());
+      return lines.size() >= 2 && lines[0] == message[0] && lines[1] == message[1];
+    })) << pane.Capture();
+    EXPECT_NE(message[1].find("quits and restores the terminal"), std::string::npos);
+    pane.Keys(key);
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+    EXPECT_EQ(pane.ExitStatus(), 0);
+    ExpectRestored(pane);
+  }
+}
+
+TEST_F(TerminalRun, ATinyTerminalShowsTheWholeShortMessageWithoutScrolling) {
+  TmuxPane pane(10, 5);
+  const std::vector<std::string> message = terminal::RoomMessage(10, 5);
+  ASSERT_FALSE(message.empty());
+  ASSERT_TRUE(pane.WaitFor([&] {
+    std::vector<std::string> lines = Lines(pane.Capture());
+    lines.resize(message.size());
+    return lines == message;
+  })) << pane.Capture();
+  pane.Keys("q");
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.RecordedStatus().has_value(); }));
+  EXPECT_EQ(pane.RecordedStatus(), 0);
+}
+
+TEST_F(TerminalRun, AHangUpWithoutASignalEndsTheProgramAsAHangUpDoes) {
+  // The script, the session's leader, ignores SIGHUP and stays: korvan gets no signal when
+  // the terminal goes, only an end of input. It must end by itself (not spin), with 129.
+  PaneSetup setup;
+  setup.scriptIgnoresHangUp = true;
+  TmuxPane pane(80, 25, setup);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
+  pane.Tmux("kill-server");
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.RecordedStatus().has_value(); }))
+      << "korvan still runs after the hang-up";
+  EXPECT_EQ(pane.RecordedStatus(), 128 + SIGHUP);
+  EXPECT_FALSE(pane.KorvanRuns());
+}
+
+TEST_F(TerminalRun, ASuspendGivesTheTerminalBackAndAContinueTakesItAndRedraws) {
+  TmuxPane pane(80, 25);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
+  // The font selector, drawn once and then still.
+  const std::string selector = pane.SettledCapture();
+  pane.Signal(SIGTSTP);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Format("#{alternate_on}") == "0"; }))
+      << pane.Capture();
+  EXPECT_EQ(pane.Format("#{cursor_flag}"), "1");
+  EXPECT_EQ(pane.Format("#{wrap_flag}"), "1");
+  EXPECT_EQ(pane.SettingsNow(), pane.SettingsBefore());
+  EXPECT_FALSE(pane.Ended());
+  // Continued: raw mode and the alternate screen again, and the whole picture drawn anew.
+  pane.Foreground();
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.InAlternateScreen() && pane.InRawMode(); }));
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Capture() == selector; })) << pane.Capture();
+  // A stop it cannot see coming (SIGSTOP), the terminal cooked meanwhile, then a continue:
+  // raw mode again.
+  pane.Signal(SIGSTOP);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Stopped(); }));
+  pane.CookTerminal();
+  ASSERT_FALSE(pane.InRawMode());
+  pane.Foreground();
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.InAlternateScreen() && pane.InRawMode(); }));
+  // Enter arrives as Enter (not as a line feed of cooked mode): the selector closes.
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Capture() != selector; })) << pane.Capture();
+  pane.Signal(SIGTERM);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+  EXPECT_EQ(pane.ExitStatus(), 128 + SIGTERM);
+  ExpectRestored(pane);
+}
+
+TEST_F(TerminalRun, APastedFloodIsCutToTheKeyboardBufferAndEscWorksAtOnce) {
+  TmuxPane pane(80, 25);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
+  ToMainMenu(pane);
+  // The first article of the first section: the reader takes one key per display frame.
+  constexpr std::string_view kReader = "a r t i c l e   r e a d e r";
+  ASSERT_TRUE(pane.WaitFor([&] {
+    pane.Keys("Enter");
+    return pane.WaitForText(kReader, 1500ms);
+  })) << pane.Capture();
+  // 35 KB of keys the reader ignores, then Esc: the reader is left within seconds, not after
+  // it has worked through the paste (minutes). An Esc that finds the buffer still full is
+  // lost, as on a PC, so it is pressed until the reader goes.
+  pane.Paste(std::string(35000, 'x'));
+  ASSERT_TRUE(pane.WaitFor(
+      [&] {
+        pane.Keys("Escape");
+        return pane.WaitFor([&] { return pane.Capture().find(kReader) == std::string::npos; },
+                            1500ms);
+      },
+      6s))
+      << pane.Capture();
+  pane.Signal(SIGTERM);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+  ExpectRestored(pane);
+}
+
+TEST_F(TerminalRun, AStopDuringTheDataCheckOfAHugeFileEndsTheProgramPromptly) {
+  // The first pack is 20 GB of zeros (a sparse file): its sum takes minutes.
+  const fs::path data = fs::temp_directory_path() / ("korvan-huge-" + std::to_string(::getpid()));
+  fs::create_directories(data);
+  for (const auto& entry : fs::directory_iterator(KORVAN_DATA_DIR))
+    fs::copy_file(entry.path(), data / entry.path().filename());
+  fs::resize_file(data / "KOR_EDIT.PAK", std::uintmax_t{20} << 30);
+  {
+    PaneSetup setup;
+    setup.dataDirectory = data.string();
+    TmuxPane pane(80, 25, setup);
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
+    pane.Signal(SIGTERM);
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+    EXPECT_EQ(pane.ExitStatus(), 128 + SIGTERM);
+    ExpectRestored(pane);
+  }
+  fs::remove_all(data);
 }
 
 }  // namespace

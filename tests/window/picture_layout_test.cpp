@@ -57,6 +57,16 @@ TEST(PicturePlacement, StartingSizes) {
   EXPECT_EQ(window::StartingSize(Scaling::SharpBilinear, 0, {600, 300}), (Size{720, 540}));
 }
 
+TEST(PicturePlacement, AScaleLargerThanTheScreenIsCutToTheLargestThatFits) {
+  const Size room{1904, 1032};
+  EXPECT_EQ(window::FittingScale(Scaling::Integer, 8, room), 2);        // 1440x800
+  EXPECT_EQ(window::FittingScale(Scaling::SharpBilinear, 8, room), 1);  // 1440x1080 is too tall
+  EXPECT_EQ(window::FittingScale(Scaling::Stretch, 2, room), 1);
+  EXPECT_EQ(window::FittingScale(Scaling::Integer, 2, room), 2);  // fits as asked
+  EXPECT_EQ(window::FittingScale(Scaling::Integer, 8, {3840, 2160}), 5);
+  EXPECT_EQ(window::FittingScale(Scaling::Integer, 3, {600, 300}), 1);  // never below 1
+}
+
 // A frame in which every pixel differs from its neighbours.
 std::vector<std::uint32_t> Pattern() {
   std::vector<std::uint32_t> frame(kW * kH);

@@ -28,6 +28,10 @@ namespace fs = std::filesystem;
 using Pixels = std::vector<std::uint32_t>;
 
 constexpr const char* kTitle = "KoRVaN Issue ][";
+// Under the sanitizers: leaks of the system libraries SDL loads are not ours, and standard
+// error carries only what korvan says.
+constexpr const char* kLeakOptions =
+    "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0";
 constexpr int kW = 720, kH = 400;
 
 class WindowUnderXvfb : public ::testing::Test {
@@ -50,8 +54,7 @@ class WindowUnderXvfb : public ::testing::Test {
   bool Start(const std::vector<std::string>& options, bool probe) {
     std::vector<std::string> argv{KORVAN_PATH, "--window", "--data", DATA_DIR};
     argv.insert(argv.end(), options.begin(), options.end());
-    std::vector<std::string> env{"DISPLAY=" + x_->name(),
-                                 "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS};
+    std::vector<std::string> env{"DISPLAY=" + x_->name(), kLeakOptions};
     if (probe) env.push_back("KORVAN_WINDOW_PROBE=" + dir_.string());
     korvan_.emplace(argv, env, (dir_ / "stdout").string(), (dir_ / "stderr").string());
     const auto found = xsession::FindWindow(x_->display(), kTitle, 10000);
@@ -250,6 +253,66 @@ TEST_F(WindowUnderXvfb, PrintScreenAndF12SaveThePictureInTheCurrentDirectory) {
   std::ifstream err(dir_ / "stderr");
   const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_NE(said.find("korvan: saved " + saved[0].filename().string()), std::string::npos) << said;
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(WindowUnderXvfb, ALostDisplayEndsTheProgramWithItsOwnCodeAndOneLine) {
+  ASSERT_TRUE(Start({}, false));
+  x_.reset();  // the X server goes away
+  EXPECT_EQ(korvan_->Wait(5000), 123);
+  EXPECT_EQ(ReadText(dir_ / "stderr"), "korvan: the connection to the display was lost\n");
+}
+
+TEST_F(WindowUnderXvfb, AWindowDestroyedByAnotherProgramEndsTheProgramWithOneLine) {
+  ASSERT_TRUE(Start({}, false));
+  XDestroyWindow(x_->display(), window_);
+  XFlush(x_->display());
+  EXPECT_EQ(korvan_->Wait(5000), 123);
+  EXPECT_EQ(ReadText(dir_ / "stderr"), "korvan: the window was destroyed by another program\n");
+}
+
+TEST_F(WindowUnderXvfb, ClosingTheWindowDuringTheDataCheckOfAHugeFileEndsTheProgramPromptly) {
+  // The first pack is 20 GB of zeros (a sparse file): its sum takes minutes.
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  for (const auto& entry : fs::directory_iterator(DATA_DIR))
+    fs::copy_file(entry.path(), data / entry.path().filename());
+  fs::resize_file(data / "KOR_EDIT.PAK", std::uintmax_t{20} << 30);
+  std::vector<std::string> env{"DISPLAY=" + x_->name(), kLeakOptions};
+  korvan_.emplace(std::vector<std::string>{KORVAN_PATH, "--window", "--data", data.string()}, env);
+  const auto found = xsession::FindWindow(x_->display(), kTitle, 10000);
+  ASSERT_TRUE(found.has_value());
+  xsession::RequestClose(x_->display(), *found);
+  EXPECT_EQ(korvan_->Wait(5000), 0);
+}
+
+TEST_F(WindowUnderXvfb, AScaleTooLargeForTheScreenIsCutWithANote) {
+  // The 1920x1080 screen holds 720x400 twice, not eight times.
+  ASSERT_TRUE(Start({"--scale", "8", "--scaling", "integer"}, false));
+  xsession::WindowSize size;
+  Screenshot(size);
+  EXPECT_EQ(size.width, 1440);
+  EXPECT_EQ(size.height, 800);
+  EXPECT_NE(
+      ReadText(dir_ / "stderr").find("--scale 8 does not fit the screen; the window starts at 2"),
+      std::string::npos);
+}
+
+TEST(WindowWithoutADisplay, ADisplayThatCannotBeReachedGetsOneClearLine) {
+  // A display number no server holds, and no Wayland to fall back to.
+  int number = 900;
+  while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) ++number;
+  const fs::path err = fs::temp_directory_path() / ("korvan-nodisplay-" + std::to_string(getpid()));
+  xsession::Process run({KORVAN_PATH, "--window", "--data", DATA_DIR},
+                        {"DISPLAY=:" + std::to_string(number),
+                         "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "SDL_VIDEODRIVER=", kLeakOptions},
+                        "", err.string());
+  EXPECT_EQ(run.Wait(10000), 2);
+  EXPECT_EQ(ReadText(err), "korvan: cannot open a window: cannot connect to the X display :" +
+                               std::to_string(number) + "\n");
+  fs::remove(err);
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// The program on a pseudo-terminal that the test drives itself, for what tmux cannot do: a
+// terminal that stops reading, and a terminal in non-blocking mode. Everything waits for
+// conditions with a time-out, as the program runs in real time.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// korvan --terminal on a fresh 80x25 pseudo-terminal.
+class PtyRun {
+ public:
+  explicit PtyRun(bool nonBlocking) {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      if (nonBlocking)
+        ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+      ::execl(KORVAN_BINARY, KORVAN_BINARY, "--terminal", "--data", KORVAN_DATA_DIR, nullptr);
+      ::_exit(127);
+    }
+    ::tcgetattr(master_, &before_);
+  }
+  ~PtyRun() {
+    if (!status_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(master_);
+  }
+
+  // Takes what the program wrote so far.
+  void Drain() {
+    char buffer[4096];
+    pollfd in{master_, POLLIN, 0};
+    while (::poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  void Type(const std::string& keys) const {
+    if (::write(master_, keys.data(), keys.size()) < 0) ADD_FAILURE() << "cannot type";
+  }
+  const std::string& output() const { return output_; }
+  // The program sits in a write to the terminal.
+  bool BlockedWriting() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+    long number = -1;
+    std::string fd;
+    in >> number >> fd;
+    return number == SYS_write && fd == "0x1";
+  }
+  // The program waits for room to write in: the one wait it makes with poll (its waits for
+  // input use ppoll), with a time limit.
+  bool WaitingForRoom() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+    long number = -1;
+    std::string fds, count, timeout;
+    in >> number >> fds >> count >> timeout;
+    return number == SYS_poll && count == "0x1" && timeout != "0x0";
+  }
+  void Signal(int number) const { ::kill(pid_, number); }
+  std::optional<int> Status() {
+    int status = 0;
+    if (!status_ && ::waitpid(pid_, &status, WNOHANG) == pid_)
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status_;
+  }
+  // The terminal's settings now equal those it had before the program started.
+  bool SettingsRestored() const {
+    termios now{};
+    ::tcgetattr(master_, &now);
+    return now.c_lflag == before_.c_lflag && now.c_iflag == before_.c_iflag &&
+           now.c_oflag == before_.c_oflag;
+  }
+
+  // Reads along until the font selector has been drawn.
+  bool ToFontSelector() {
+    return WaitFor([&] {
+      Drain();
+      return output_.find("Select a font") != std::string::npos;
+    });
+  }
+  // Fills the terminal's output from the test's own side, as if the program had written
+  // more than the terminal has read: the program's next write finds no room.
+  void Fill() const {
+    const int slave = ::open(::ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    const std::string block(4096, 'z');
+    // Smaller and smaller writes: room too small for a large one may take a small one.
+    for (const std::size_t size : {4096, 256, 16, 1}) {
+      for (;;) {
+        if (::write(slave, block.data(), size) > 0) continue;
+        // No room: full once none comes back for a while.
+        pollfd out{slave, POLLOUT, 0};
+        if (::poll(&out, 1, 300) == 0) break;
+      }
+    }
+    ::close(slave);
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  termios before_{};
+  std::string output_;
+  std::optional<int> status_;
+};
+
+TEST(TerminalThatDoesNotRead, AStopEndsTheProgramPromptly) {
+  PtyRun run(false);
+  ASSERT_TRUE(run.ToFontSelector()) << run.output();
+  // No more reading, a full terminal, and a key that redraws the selector: its write waits.
+  run.Fill();
+  run.Type("\x1b[B");
+  ASSERT_TRUE(WaitFor([&] { return run.BlockedWriting(); }));
+  run.Signal(SIGTERM);
+  ASSERT_TRUE(WaitFor([&] { return run.Status().has_value(); }, 5s))
+      << "a write to a terminal that does not read holds the program";
+  EXPECT_EQ(run.Status(), 128 + SIGTERM);
+  EXPECT_TRUE(run.SettingsRestored());
+}
+
+TEST(NonBlockingTerminal, GetsTheWholeRestoreTextWhenItIsFull) {
+  PtyRun run(true);
+  ASSERT_TRUE(run.ToFontSelector()) << run.output();
+  // Stopped while the terminal is full: the way back waits for room rather than losing its
+  // text. Only once it waits (or has given up and ended) does the terminal read again.
+  run.Fill();
+  run.Signal(SIGTERM);
+  ASSERT_TRUE(WaitFor([&] { return run.WaitingForRoom() || run.Status().has_value(); }));
+  ASSERT_TRUE(WaitFor([&] {
+    run.Drain();
+    return run.Status().has_value();
+  }));
+  run.Drain();
+  EXPECT_EQ(run.Status(), 128 + SIGTERM);
+  const std::string end = "\x1b[?25h\x1b[?1049l";
+  const std::string& output = run.output();
+  ASSERT_GE(output.size(), end.size());
+  EXPECT_EQ(output.substr(output.size() - end.size()), end);
+  EXPECT_TRUE(run.SettingsRestored());
+}
+
+}  // namespace
