@@ -35,7 +35,8 @@ int main() {
   options.dataDirectory = "/data";
   host::Program program;
   for (;;) {
-    host::MagazineRun run(host::MachineSettingsFor(options, pc::ClockKind::Real), program);
+    host::MagazineRun run(
+        host::MachineSettingsFor(options, pc::ClockKind::Real, pc::FullBufferRule::Drop), program);
     web::WebFrontend frontend(run.machine());
     run.Run(frontend);
     program = frontend.viewRequested() ? ViewerProgram() : host::Program{};

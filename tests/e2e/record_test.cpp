@@ -29,7 +29,7 @@ constexpr std::int64_t kLook = 20'000;  // us
 class SamplingHost final : public host::HostFrontend {
  public:
   SamplingHost(headless::ParsedScript script, host::MagazineRun& run)
-      : inner_(std::move(script), run.machine(), run.state()) {
+      : inner_(std::move(script), "script", run.machine(), run.state()) {
     inner_.KeepDumpsInMemory();
   }
   void Turn(pc::Machine& machine, pc::PollKind kind) override {

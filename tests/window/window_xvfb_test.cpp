@@ -253,6 +253,8 @@ TEST_F(WindowUnderXvfb, PrintScreenAndF12SaveThePictureInTheCurrentDirectory) {
   std::ifstream err(dir_ / "stderr");
   const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_NE(said.find("korvan: saved " + saved[0].filename().string()), std::string::npos) << said;
+}
+
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), {});
