@@ -28,6 +28,9 @@ void WriteLine();  // 13 then 10
 
 // Keyboard. An extended key reads as 0 followed by its scan code.
 bool KeyAvailable();
+// Polls as `while (!KeyAvailable()) {}` does, with the same polls and program time, each
+// told to the front-end as a wait for a key (PollKind::KeyWait); consumes nothing.
+void PollUntilKeyAvailable();
 std::uint8_t ReadKeyCode();
 // Off: Ctrl-Break only yields code 3. On: it ends the program at the next key read or output.
 void SetBreakTermination(bool on);

@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include <algorithm>
+
 #include "platform/rom_font.h"
 
 namespace pc {
@@ -65,6 +67,24 @@ void Machine::Poll(std::int64_t microseconds, PollKind kind) {
   clock_->Spend(microseconds);
   if (frontend_ != nullptr) frontend_->Turn(*this, kind);
   DeliverInput();
+}
+
+std::int64_t Machine::SkipIdlePolls(std::int64_t microseconds, std::int64_t limit) {
+  if (limit <= 0 || microseconds <= 0) return 0;
+  const std::int64_t now = clock_->Now();
+  std::int64_t horizon = Frontend::kNoDeadline;  // polls before it are idle
+  if (clock_->kind() == ClockKind::Real) {
+    horizon = clock_->Wall() + RealClock::kMaxAhead + microseconds;
+  } else if (frontend_ != nullptr) {
+    if (!frontend_->IdleUntilDeadline()) return 0;
+    horizon = frontend_->NextDeadline();
+  }
+  // Poll i (from 1) comes at now + i x microseconds.
+  if (horizon <= now + microseconds) return 0;
+  const std::int64_t polls = std::min(limit, (horizon - now - 1) / microseconds);
+  clock_->Spend(polls * microseconds);
+  DeliverInput();
+  return polls;
 }
 
 void Machine::DelayUntil(std::int64_t target) {

@@ -32,13 +32,25 @@ struct VideoTiming {
     return DotAt(microseconds) / kDotsPerFrame;
   }
   // Program time (us) at which frame `frame` begins; the inverse of FrameAt, rounded up.
-  static std::int64_t FrameStart(std::int64_t frame) {
-    const std::int64_t dots = frame * kDotsPerFrame;
-    return (dots * 1000 + kDotsPerSecond / 1000 - 1) / (kDotsPerSecond / 1000);
-  }
+  static std::int64_t FrameStart(std::int64_t frame) { return TimeOfDot(frame * kDotsPerFrame); }
   static bool InVerticalRetrace(std::int64_t microseconds) {
     const std::int64_t line = (DotAt(microseconds) % kDotsPerFrame) / kDotsPerLine;
     return line >= kRetraceFirstLine && line < kRetraceFirstLine + kRetraceLines;
+  }
+  // The first program time at or after `microseconds` at which InVerticalRetrace is `on`.
+  static std::int64_t NextRetraceEdge(std::int64_t microseconds, bool on) {
+    constexpr std::int64_t kFirstDot = kRetraceFirstLine * kDotsPerLine;
+    constexpr std::int64_t kEndDot = (kRetraceFirstLine + kRetraceLines) * kDotsPerLine;
+    if (InVerticalRetrace(microseconds) == on) return microseconds;
+    const std::int64_t dot = DotAt(microseconds);
+    const std::int64_t frameDot = dot - dot % kDotsPerFrame;
+    std::int64_t target = frameDot + (on ? kFirstDot : kEndDot);
+    if (target <= dot) target += kDotsPerFrame;
+    return TimeOfDot(target);
+  }
+  // The first program time whose dot is at or after `dot`.
+  static std::int64_t TimeOfDot(std::int64_t dot) {
+    return (dot * 1000 + kDotsPerSecond / 1000 - 1) / (kDotsPerSecond / 1000);
   }
   // Blink phases by frame: true while blinking text shows its foreground, and while the
   // cursor is drawn.

@@ -23,6 +23,8 @@ class HeadlessHost final : public host::HostFrontend {
 
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
   std::int64_t NextDeadline() const override;
+  // Turns act only on commands: one that waits acts at its deadline, or at a key poll.
+  bool IdleUntilDeadline() const override { return true; }
   // After the program has ended: runs what is left of the script against the final state.
   // A dump or screenshot that cannot be written makes the exit code 2, with the reason.
   void Finish(host::Outcome& outcome) override;

@@ -80,6 +80,7 @@ class HookedHost final : public host::HostFrontend {
     }
   }
   std::int64_t NextDeadline() const override { return inner_.NextDeadline(); }
+  bool IdleUntilDeadline() const override { return inner_.IdleUntilDeadline(); }
   void Finish(host::Outcome& outcome) override { inner_.Finish(outcome); }
   const std::map<std::string, std::string>& dumps() const { return inner_.keptDumps(); }
 
