@@ -1,5 +1,5 @@
-// The window's indexed frame: a frame whose text changed (drawn again and coloured), and a
-// frame whose only change is one palette colour (recoloured rows).
+// The window's indexed frame: a frame whose text changed in one cell (drawn again), and a
+// frame whose only change is one palette colour (the cells that show it marked).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

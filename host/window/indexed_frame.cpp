@@ -3,52 +3,75 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/colour_numbers.h"
-#include "render/text_colours.h"
-
 namespace window {
 
 namespace {
 
 constexpr int kW = render::kFrameWidth;
-constexpr int kH = render::kFrameHeight;
-constexpr int kCells = 2000;
+constexpr int kColumns = render::kColumns;
+
+void Include(Rect& r, int left, int top, int right, int bottom) {
+  if (r.empty()) {
+    r = {left, top, right, bottom};
+    return;
+  }
+  r = {std::min(r.left, left), std::min(r.top, top), std::max(r.right, right),
+       std::max(r.bottom, bottom)};
+}
 
 }  // namespace
 
-IndexedFrame::IndexedFrame() : indices_(kW * kH, 0), rowColours_(kH, 0), pixels_(kW * kH, 0) {}
+IndexedFrame::IndexedFrame() : numbers_(render::kFramePixels, 0) {}
 
-IndexedFrame::Layout IndexedFrame::LayoutOf(const pc::VgaAdapter& vga, std::int64_t frame) const {
-  Layout l;
-  l.cells.resize(kCells * 2);
-  for (int cell = 0; cell < kCells; ++cell) {
-    l.cells[static_cast<std::size_t>(cell) * 2] = vga.CellChar(cell);
-    l.cells[static_cast<std::size_t>(cell) * 2 + 1] = vga.CellAttr(cell);
-  }
-  l.glyphs.resize(256 * 16);
-  for (int code = 0; code < 256; ++code)
-    std::memcpy(&l.glyphs[static_cast<std::size_t>(code) * 16], vga.GlyphRows(code), 16);
-  l.palette = vga.attributes().palette;
-  l.blinkEnabled = vga.attributes().blinkEnabled;
-  const pc::CrtController& crtc = vga.crtc();
-  l.cursorShown = crtc.CursorVisible() && pc::VideoTiming::CursorBlinkOn(frame);
-  if (crtc.CursorVisible()) {
-    l.cursorCell = crtc.CursorCell();
-    l.cursorStart = crtc.CursorStart();
-    l.cursorEnd = crtc.CursorEnd();
-  }
-  l.charBlinkOn = pc::VideoTiming::CharBlinkOn(frame);
-  return l;
+std::vector<std::uint32_t> IndexedFrame::Pixels() const {
+  std::vector<std::uint32_t> pixels(render::kFramePixels);
+  render::ColourPixels(colours_, numbers_.data(), numbers_.size(), pixels.data());
+  return pixels;
 }
 
-void IndexedFrame::DrawIndices(const pc::VgaAdapter& vga, std::int64_t microseconds) {
-  render::DrawColourNumbers(vga, microseconds, indices_.data());
-  for (int y = 0; y < kH; ++y) {
-    std::uint16_t seen = 0;
-    const std::uint8_t* row = &indices_[static_cast<std::size_t>(y) * kW];
-    for (int x = 0; x < kW; ++x) seen = static_cast<std::uint16_t>(seen | 1u << row[x]);
-    rowColours_[static_cast<std::size_t>(y)] = seen;
+IndexedFrame::Cursor IndexedFrame::CursorAt(const pc::VgaAdapter& vga, std::int64_t frame) const {
+  const pc::CrtController& crtc = vga.crtc();
+  Cursor c;
+  if (!crtc.CursorVisible() || !pc::VideoTiming::CursorBlinkOn(frame)) return c;
+  c.shown = true;
+  c.cell = crtc.CursorCell();
+  c.start = crtc.CursorStart();
+  c.end = crtc.CursorEnd();
+  return c;
+}
+
+Rect IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
+                          const std::array<bool, kCells>& redraw) {
+  Rect cells;
+  for (int row = 0; row < render::kRows; ++row) {
+    int column = 0;
+    while (column < kColumns) {
+      if (!redraw[static_cast<std::size_t>(row * kColumns + column)]) {
+        ++column;
+        continue;
+      }
+      // A run of cells to draw again on this row.
+      const int first = column;
+      while (column < kColumns && redraw[static_cast<std::size_t>(row * kColumns + column)])
+        ++column;
+      render::DrawColourNumbers(vga, microseconds, numbers_.data(),
+                                render::CellRect{first, row, column, row + 1});
+      Include(cells, first, row, column, row + 1);
+      for (int c = first; c < column; ++c) {
+        std::uint16_t seen = 0;
+        const std::uint8_t* pixel = &numbers_[static_cast<std::size_t>(
+            row * render::kCellHeight * kW + c * render::kCellWidth)];
+        for (int y = 0; y < render::kCellHeight; ++y, pixel += kW)
+          for (int x = 0; x < render::kCellWidth; ++x)
+            seen = static_cast<std::uint16_t>(seen | 1u << pixel[x]);
+        cellColours_[static_cast<std::size_t>(row * kColumns + c)] = seen;
+      }
+    }
   }
+  return cells;
+}
+
+void IndexedFrame::NoteBlinking(const pc::VgaAdapter& vga) {
   const pc::CrtController& crtc = vga.crtc();
   cursorBlinks_ = crtc.CursorVisible() && crtc.CursorCell() < kCells &&
                   crtc.CursorStart() <= crtc.CursorEnd() && crtc.CursorStart() < 16;
@@ -59,56 +82,64 @@ void IndexedFrame::DrawIndices(const pc::VgaAdapter& vga, std::int64_t microseco
                     (vga.CellAttr(cell) & 0x0F) != ((vga.CellAttr(cell) >> 4) & 7);
 }
 
-RowSpan IndexedFrame::Recolour(std::uint16_t colourMask) {
-  RowSpan span{kH, 0};
-  for (int y = 0; y < kH; ++y) {
-    if ((rowColours_[static_cast<std::size_t>(y)] & colourMask) == 0) continue;
-    const std::size_t row = static_cast<std::size_t>(y) * kW;
-    bool changed = false;
-    for (int x = 0; x < kW; ++x) {
-      const std::uint32_t p = colours_[indices_[row + x]];
-      changed |= p != pixels_[row + x];
-      pixels_[row + x] = p;
-    }
-    if (changed) {
-      span.first = std::min(span.first, y);
-      span.last = y + 1;
-    }
-  }
-  return span;
-}
-
-RowSpan IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) {
+Rect IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) {
   const std::int64_t frame = pc::VideoTiming::FrameAt(microseconds);
+  const Cursor cursor = CursorAt(vga, frame);
+  const bool blinkOn = pc::VideoTiming::CharBlinkOn(frame);
   // Nothing was written and no blink phase that shows has turned: the picture stands.
   if (valid_ && vga.changes() == changes_) {
-    const bool cursorTurned =
-        cursorBlinks_ && pc::VideoTiming::CursorBlinkOn(frame) != layout_.cursorShown;
-    const bool blinkTurned =
-        textBlinks_ && pc::VideoTiming::CharBlinkOn(frame) != layout_.charBlinkOn;
+    const bool cursorTurned = cursorBlinks_ && cursor.shown != cursor_.shown;
+    const bool blinkTurned = textBlinks_ && blinkOn != charBlinkOn_;
     if (!cursorTurned && !blinkTurned) return {};
   }
   changes_ = vga.changes();
 
-  Layout layout = LayoutOf(vga, frame);
-  if (!textBlinks_) layout.charBlinkOn = layout_.charBlinkOn;  // phases that show nothing
-  std::uint16_t mask = 0;
-  if (!valid_ || !(layout == layout_)) {
-    DrawIndices(vga, microseconds);
-    layout.charBlinkOn = pc::VideoTiming::CharBlinkOn(frame);  // the phase just drawn
-    layout_ = std::move(layout);
-    mask = 0xFFFF;
+  // The cells to draw again.
+  std::array<bool, kCells> redraw{};
+  const bool everything = !valid_ || vga.attributes().blinkEnabled != blinkEnabled_;
+  std::array<bool, 256> glyphChanged{};
+  for (int code = 0; code < 256; ++code) {
+    std::uint8_t* drawn = &glyphs_[static_cast<std::size_t>(code) * 16];
+    if (std::memcmp(drawn, vga.GlyphRows(code), 16) == 0) continue;
+    glyphChanged[static_cast<std::size_t>(code)] = true;
+    std::memcpy(drawn, vga.GlyphRows(code), 16);
   }
+  const bool blinkTurned = blinkOn != charBlinkOn_;
+  for (int cell = 0; cell < kCells; ++cell) {
+    const std::uint8_t ch = vga.CellChar(cell), attr = vga.CellAttr(cell);
+    std::uint8_t* drawn = &cells_[static_cast<std::size_t>(cell) * 2];
+    bool again = everything || drawn[0] != ch || drawn[1] != attr || glyphChanged[ch] ||
+                 (blinkTurned && (attr & 0x80) != 0);
+    drawn[0] = ch;
+    drawn[1] = attr;
+    redraw[static_cast<std::size_t>(cell)] = again;
+  }
+  if (!(cursor == cursor_)) {
+    for (const Cursor& c : {cursor, cursor_})
+      if (c.shown && c.cell >= 0 && c.cell < kCells)
+        redraw[static_cast<std::size_t>(c.cell)] = true;
+  }
+  blinkEnabled_ = vga.attributes().blinkEnabled;
+  charBlinkOn_ = blinkOn;
+  cursor_ = cursor;
+  Rect cells = Redraw(vga, microseconds, redraw);
+
+  // Cells that show a colour whose value changed.
   const render::TextColours colours = render::CurrentTextColours(vga);
+  std::uint16_t recoloured = 0;
   for (int n = 0; n < 16; ++n)
-    if (!valid_ || colours[static_cast<std::size_t>(n)] != colours_[static_cast<std::size_t>(n)])
-      mask = static_cast<std::uint16_t>(mask | 1u << n);
+    if (colours[static_cast<std::size_t>(n)] != colours_[static_cast<std::size_t>(n)])
+      recoloured = static_cast<std::uint16_t>(recoloured | 1u << n);
   colours_ = colours;
-  const bool first = !valid_;
+  if (recoloured != 0 && valid_)
+    for (int cell = 0; cell < kCells; ++cell)
+      if ((cellColours_[static_cast<std::size_t>(cell)] & recoloured) != 0)
+        Include(cells, cell % kColumns, cell / kColumns, cell % kColumns + 1, cell / kColumns + 1);
   valid_ = true;
-  if (mask == 0) return {};
-  const RowSpan changed = Recolour(mask);
-  return first ? RowSpan{0, kH} : changed;
+  NoteBlinking(vga);
+  if (cells.empty()) return {};
+  return {cells.left * render::kCellWidth, cells.top * render::kCellHeight,
+          cells.right * render::kCellWidth, cells.bottom * render::kCellHeight};
 }
 
 }  // namespace window

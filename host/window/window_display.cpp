@@ -23,8 +23,7 @@ bool IsXrgb(const SDL_PixelFormat* f) {
 
 }  // namespace
 
-WindowDisplay::WindowDisplay(const host::HostOptions& options)
-    : scaling_(options.scaling), frame_(render::kFrameWidth * render::kFrameHeight, 0) {
+WindowDisplay::WindowDisplay(const host::HostOptions& options) : scaling_(options.scaling) {
   // The window system takes the pixels straight, with no graphics driver in between.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -97,12 +96,9 @@ void WindowDisplay::Publish(SDL_Surface* surface, const SDL_Rect* rect) {
   }
 }
 
-void WindowDisplay::Show(const std::uint32_t* pixels, RowSpan changed) {
+void WindowDisplay::Show(const IndexedFrame& picture, const Rect& changed) {
+  shown_ = &picture;
   if (changed.empty()) return;
-  const std::size_t offset = static_cast<std::size_t>(changed.first) * render::kFrameWidth;
-  const std::size_t count =
-      static_cast<std::size_t>(changed.last - changed.first) * render::kFrameWidth;
-  std::copy_n(pixels + offset, count, frame_.begin() + static_cast<std::ptrdiff_t>(offset));
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   const int knownWidth = outWidth_, knownHeight = outHeight_;
   int pitch = 0;
@@ -112,12 +108,12 @@ void WindowDisplay::Show(const std::uint32_t* pixels, RowSpan changed) {
     Redraw();  // a new size: borders and all
     return;
   }
-  const RowSpan rows = scaler_.PictureRows(changed);
-  if (rows.empty()) return;
-  scaler_.Paint(frame_.data(), rows.first, rows.last,
+  const Rect area = scaler_.PictureArea(changed);
+  if (area.empty()) return;
+  scaler_.Paint(picture.numbers(), picture.colours(), area,
                 out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
-  const SDL_Rect rect{placement_.x, placement_.y + rows.first, placement_.width,
-                      rows.last - rows.first};
+  const SDL_Rect rect{placement_.x + area.left, placement_.y + area.top, area.width(),
+                      area.height()};
   Publish(surface, &rect);
 }
 
@@ -128,8 +124,9 @@ void WindowDisplay::Redraw() {
   if (out == nullptr) return;
   for (int y = 0; y < outHeight_; ++y)
     std::fill_n(out + static_cast<std::ptrdiff_t>(y) * pitch, outWidth_, 0u);
-  scaler_.Paint(frame_.data(), 0, scaler_.height(),
-                out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
+  if (shown_ != nullptr)
+    scaler_.Paint(shown_->numbers(), shown_->colours(), scaler_.Whole(),
+                  out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
   Publish(surface, nullptr);
 }
 

@@ -162,7 +162,7 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   if (lastKeyWasRepeat_) return;  // the typematic repeat is our own
   pendingText_.reset();
   if (probe_.dumpsFrames() && key.keysym.scancode == SDL_SCANCODE_F12) {
-    if (!frozen_) probe_.DumpFrame(picture_.pixels());
+    if (!frozen_) probe_.DumpFrame(picture_.Pixels().data());
     frozen_ = !frozen_;
     return;
   }
@@ -241,9 +241,9 @@ void WindowHost::PresentIfDue() {
 }
 
 bool WindowHost::Present(std::int64_t time) {
-  const RowSpan changed = picture_.Update(machine_.vga(), time);
+  const Rect changed = picture_.Update(machine_.vga(), time);
   if (changed.empty()) return false;
-  display_.Show(picture_.pixels(), changed);
+  display_.Show(picture_, changed);
   probe_.FramePresented();
   return true;
 }
