@@ -39,6 +39,7 @@ std::int64_t WindowHost::DisplayTime() const {
 
 void WindowHost::Turn(pc::Machine& machine, pc::PollKind kind) {
   lastKind_ = kind;
+  if (kind != pc::PollKind::KeyFound) PresentAfterKey(kind != pc::PollKind::PortRead);
   const std::int64_t now = machine.Now();
   if (now < nextPump_) return;
   nextPump_ = now + kPumpMicroseconds;
@@ -50,6 +51,7 @@ void WindowHost::Turn(pc::Machine& machine, pc::PollKind kind) {
 }
 
 void WindowHost::SleepUntil(std::int64_t wallMicroseconds) {
+  PresentAfterKey(true);
   keyArrived_ = false;
   bool eventsTaken = true;  // the last turn or wait took them; the wait below takes new ones
   for (;;) {
@@ -238,6 +240,19 @@ void WindowHost::PresentIfDue() {
   if (wall < nextPresentWall_) return;
   shownFrame_ = frame;
   if (!frozen_ && Present(time)) nextPresentWall_ = wall + refreshMicroseconds_ * 9 / 10;
+}
+
+void WindowHost::PresentAfterKey(bool programWaits) {
+  if (machine_.KeysRead() != keysSeen_) {
+    keysSeen_ = machine_.KeysRead();
+    afterKey_ = true;
+  }
+  if (!afterKey_) return;
+  if (programWaits) afterKey_ = false;
+  if (frozen_ || !picture_.Behind(machine_.vga())) return;
+  const std::int64_t time = DisplayTime();
+  shownFrame_ = pc::VideoTiming::FrameAt(time);
+  if (Present(time)) nextPresentWall_ = clock_.Wall() + refreshMicroseconds_ * 9 / 10;
 }
 
 bool WindowHost::Present(std::int64_t time) {
