@@ -1,5 +1,7 @@
 #include "platform/video.h"
 
+#include <algorithm>
+
 #include "platform/machine.h"
 
 namespace {
@@ -82,14 +84,20 @@ void WaitVerticalRetrace() {
 
 void WaitOutOfRetrace() {
   // Five reads in a row with bit 3 = 0; a read with bit 3 = 1 restarts the count.
-  int clear = 0;
+  constexpr std::int64_t kRead = pc::kPortReadMicroseconds;
+  pc::Machine& m = M();
+  std::int64_t clear = 0;
   while (clear < 5) {
     if (clear == 0) {
       ReadStatusUntil(false);
       clear = 1;
-    } else {
-      clear = RetraceBit() ? 0 : clear + 1;
+      continue;
     }
+    // The reads before the next retrace show 0 without looking.
+    const std::int64_t first = m.Now() + kRead;
+    const std::int64_t quiet = (pc::VideoTiming::NextRetraceEdge(first, true) - first) / kRead;
+    clear += m.SkipIdlePolls(kRead, std::min<std::int64_t>(quiet, 5 - clear));
+    if (clear < 5) clear = RetraceBit() ? 0 : clear + 1;
   }
 }
 

@@ -34,7 +34,11 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
       startedAt_ = machine.Now();
     }
     if (const auto* wait = std::get_if<WaitCommand>(&command.action)) {
-      if (!ended && machine.Now() < startedAt_ + wait->milliseconds * 1000) return false;
+      if (!ended && machine.Now() < startedAt_ + wait->milliseconds * 1000) {
+        quietUntil_ = startedAt_ + wait->milliseconds * 1000;
+        idleWaiting_ = false;
+        return false;
+      }
     } else if (std::holds_alternative<IdleCommand>(command.action)) {
       const bool waiting = kind == pc::PollKind::KeyEmpty || kind == pc::PollKind::KeyWait;
       if (!ended && !(waiting && machine.NoKeysWaiting())) {
@@ -42,6 +46,8 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
           throw pc::HostStop{kExitIdleTimeout, "line " + std::to_string(command.line) +
                                                    ": idle: the program did not wait for a key "
                                                    "within 600 s"};
+        quietUntil_ = startedAt_ + kIdleLimitMicroseconds;
+        idleWaiting_ = true;
         return false;
       }
     } else if (const auto* keys = std::get_if<KeysCommand>(&command.action)) {
@@ -71,6 +77,10 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
 }
 
 void HeadlessHost::Turn(pc::Machine& machine, pc::PollKind kind) {
+  if (started_ && machine.Now() < quietUntil_) {
+    const bool keyPoll = kind == pc::PollKind::KeyEmpty || kind == pc::PollKind::KeyWait;
+    if (!idleWaiting_ || !keyPoll) return;
+  }
   if (RunReadyCommands(machine, kind, std::nullopt))
     throw pc::HostStop{kExitScriptOver, "the script ended while the program was still running"};
 }

@@ -42,6 +42,9 @@ class HeadlessHost final : public host::HostFrontend {
   std::size_t next_ = 0;        // the command to run next
   bool started_ = false;        // the current wait or idle has begun
   std::int64_t startedAt_ = 0;  // program time when it began
+  // While it waits: turns before this program time do nothing, except key polls for an idle.
+  std::int64_t quietUntil_ = 0;
+  bool idleWaiting_ = false;
   std::string failure_;
 
   // Runs commands until one has to wait for the program. Returns true at the end of script.

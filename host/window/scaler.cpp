@@ -92,7 +92,12 @@ const std::uint32_t* Scaler::ScaledLine(const Source& source, int row, int left,
   for (int x = left; x < right; ++x) {
     const Tap& t = columns_[static_cast<std::size_t>(x)];
     const std::uint32_t a = source.At(row, t.a);
-    out[x] = t.weight == 0 ? a : Blend(a, source.At(row, t.b), t.weight);
+    if (t.weight == 0) {
+      out[x] = a;
+      continue;
+    }
+    const std::uint32_t b = source.At(row, t.b);
+    out[x] = a == b ? a : Blend(a, b, t.weight);
   }
   return out;
 }
@@ -113,7 +118,8 @@ void Scaler::PaintFrom(const Source& source, const Rect& area, std::uint32_t* ou
       continue;
     }
     const std::uint32_t* b = ScaledLine(source, t.b, left, right);
-    for (int x = left; x < right; ++x) target[x] = Blend(a[x], b[x], t.weight);
+    for (int x = left; x < right; ++x)
+      target[x] = a[x] == b[x] ? a[x] : Blend(a[x], b[x], t.weight);
   }
 }
 
