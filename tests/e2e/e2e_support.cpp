@@ -65,10 +65,11 @@ Dump ParseDump(const std::string& json) {
 class HookedHost final : public host::HostFrontend {
  public:
   HookedHost(headless::ParsedScript script, host::MagazineRun& run, std::string trigger,
-             std::function<void()> hook)
+             std::function<void()> hook, bool everyTurn)
       : inner_(std::move(script), run.machine(), run.state()),
         trigger_(std::move(trigger)),
-        hook_(std::move(hook)) {
+        hook_(std::move(hook)),
+        everyTurn_(everyTurn) {
     inner_.KeepDumpsInMemory();
   }
   void Turn(pc::Machine& machine, pc::PollKind kind) override {
@@ -80,7 +81,7 @@ class HookedHost final : public host::HostFrontend {
     }
   }
   std::int64_t NextDeadline() const override { return inner_.NextDeadline(); }
-  bool IdleUntilDeadline() const override { return inner_.IdleUntilDeadline(); }
+  bool IdleUntilDeadline() const override { return !everyTurn_ && inner_.IdleUntilDeadline(); }
   void Finish(host::Outcome& outcome) override { inner_.Finish(outcome); }
   const std::map<std::string, std::string>& dumps() const { return inner_.keptDumps(); }
 
@@ -88,6 +89,7 @@ class HookedHost final : public host::HostFrontend {
   headless::HeadlessHost inner_;
   std::string trigger_;
   std::function<void()> hook_;
+  bool everyTurn_;
 };
 
 }  // namespace
@@ -145,7 +147,8 @@ RunResult Run(const std::string& script, const RunOptions& options) {
   pc::MachineSettings settings;
   settings.dataDirectory = options.dataDirectory.string();
   host::MagazineRun run(settings);
-  HookedHost frontend(std::move(parsed), run, options.hookAfterDump, options.hook);
+  HookedHost frontend(std::move(parsed), run, options.hookAfterDump, options.hook,
+                      options.everyTurn);
 
   RunResult result;
   ::testing::internal::CaptureStdout();
