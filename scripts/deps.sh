@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ clang clang-format cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev nlohmann-json3-dev
-  tmux xvfb xauth xdotool x11-apps
+  tmux xvfb xauth xdotool x11-apps libxtst-dev libxdamage-dev
 )
 
 # Needed by the tests only: a renderer of the art scene's formats that korvan's exports are
