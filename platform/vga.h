@@ -142,6 +142,8 @@ class VgaAdapter {
 
   // Increases with every change that can alter the picture (text, font, DAC, cursor).
   std::uint64_t changes() const { return changes_; }
+  // Increases with every write to display memory (text, attributes, font).
+  std::uint64_t memoryChanges() const { return memoryChanges_; }
 
  private:
   std::array<std::vector<std::uint8_t>, 4> planes_;
@@ -152,6 +154,7 @@ class VgaAdapter {
   Dac dac_;
   std::uint8_t mode_ = 3;
   std::uint64_t changes_ = 0;
+  std::uint64_t memoryChanges_ = 0;
 
   bool MapAddress(std::uint32_t address, std::uint32_t& offset) const;
 };

@@ -71,10 +71,11 @@ Rect IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
   return cells;
 }
 
-void IndexedFrame::NoteBlinking(const pc::VgaAdapter& vga) {
+void IndexedFrame::NoteBlinking(const pc::VgaAdapter& vga, bool text) {
   const pc::CrtController& crtc = vga.crtc();
   cursorBlinks_ = crtc.CursorVisible() && crtc.CursorCell() < kCells &&
                   crtc.CursorStart() <= crtc.CursorEnd() && crtc.CursorStart() < 16;
+  if (!text) return;
   textBlinks_ = false;
   if (vga.attributes().blinkEnabled)
     for (int cell = 0; cell < kCells && !textBlinks_; ++cell)
@@ -97,32 +98,40 @@ Rect IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) 
   // The cells to draw again.
   std::array<bool, kCells> redraw{};
   const bool everything = !valid_ || vga.attributes().blinkEnabled != blinkEnabled_;
+  // Text and font are compared only when display memory was written.
+  const bool memoryWritten = !valid_ || vga.memoryChanges() != memoryChanges_;
+  memoryChanges_ = vga.memoryChanges();
   std::array<bool, 256> glyphChanged{};
-  for (int code = 0; code < 256; ++code) {
+  for (int code = 0; code < 256 && memoryWritten; ++code) {
     std::uint8_t* drawn = &glyphs_[static_cast<std::size_t>(code) * 16];
     if (std::memcmp(drawn, vga.GlyphRows(code), 16) == 0) continue;
     glyphChanged[static_cast<std::size_t>(code)] = true;
     std::memcpy(drawn, vga.GlyphRows(code), 16);
   }
   const bool blinkTurned = blinkOn != charBlinkOn_;
-  for (int cell = 0; cell < kCells; ++cell) {
-    const std::uint8_t ch = vga.CellChar(cell), attr = vga.CellAttr(cell);
-    std::uint8_t* drawn = &cells_[static_cast<std::size_t>(cell) * 2];
-    bool again = everything || drawn[0] != ch || drawn[1] != attr || glyphChanged[ch] ||
-                 (blinkTurned && (attr & 0x80) != 0);
-    drawn[0] = ch;
-    drawn[1] = attr;
-    redraw[static_cast<std::size_t>(cell)] = again;
-  }
+  bool any = false;
+  if (memoryWritten || everything || blinkTurned)
+    for (int cell = 0; cell < kCells; ++cell) {
+      const std::uint8_t ch = vga.CellChar(cell), attr = vga.CellAttr(cell);
+      std::uint8_t* drawn = &cells_[static_cast<std::size_t>(cell) * 2];
+      const bool again = everything || drawn[0] != ch || drawn[1] != attr || glyphChanged[ch] ||
+                         (blinkTurned && (attr & 0x80) != 0);
+      drawn[0] = ch;
+      drawn[1] = attr;
+      redraw[static_cast<std::size_t>(cell)] = again;
+      any = any || again;
+    }
   if (!(cursor == cursor_)) {
     for (const Cursor& c : {cursor, cursor_})
-      if (c.shown && c.cell >= 0 && c.cell < kCells)
+      if (c.shown && c.cell >= 0 && c.cell < kCells) {
         redraw[static_cast<std::size_t>(c.cell)] = true;
+        any = true;
+      }
   }
   blinkEnabled_ = vga.attributes().blinkEnabled;
   charBlinkOn_ = blinkOn;
   cursor_ = cursor;
-  Rect cells = Redraw(vga, microseconds, redraw);
+  Rect cells = any ? Redraw(vga, microseconds, redraw) : Rect{};
 
   // Cells that show a colour whose value changed.
   const render::TextColours colours = render::CurrentTextColours(vga);
@@ -136,7 +145,7 @@ Rect IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) 
       if ((cellColours_[static_cast<std::size_t>(cell)] & recoloured) != 0)
         Include(cells, cell % kColumns, cell / kColumns, cell % kColumns + 1, cell / kColumns + 1);
   valid_ = true;
-  NoteBlinking(vga);
+  NoteBlinking(vga, memoryWritten || everything);
   if (cells.empty()) return {};
   return {cells.left * render::kCellWidth, cells.top * render::kCellHeight,
           cells.right * render::kCellWidth, cells.bottom * render::kCellHeight};

@@ -54,7 +54,8 @@ class IndexedFrame {
   };
 
   bool valid_ = false;
-  std::uint64_t changes_ = 0;  // the adapter's change count last seen
+  std::uint64_t changes_ = 0;        // the adapter's change count last seen
+  std::uint64_t memoryChanges_ = 0;  // and its count of display memory writes
   // What the colour numbers were drawn from.
   std::array<std::uint8_t, kCells * 2> cells_{};  // character and attribute bytes
   std::array<std::uint8_t, 256 * 16> glyphs_{};   // 16 rows of each glyph
@@ -71,7 +72,8 @@ class IndexedFrame {
   // Draws the cells marked in `redraw` again; returns their bounding rectangle in cells.
   Rect Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
               const std::array<bool, kCells>& redraw);
-  void NoteBlinking(const pc::VgaAdapter& vga);
+  // The cursor's blink, and with `text` whether blinking text shows.
+  void NoteBlinking(const pc::VgaAdapter& vga, bool text);
 };
 
 }  // namespace window

@@ -43,31 +43,31 @@ void Scaler::Configure(const Placement& placement) {
 
 namespace {
 
-// The output pixels [first, last) of an axis whose taps reach frame pixels [low, high).
+// The output pixels [first, last) of an axis whose taps reach frame pixels [low, high). Taps
+// go forward along the axis, and b is never before a.
 void Span(const auto& taps, int low, int high, int& first, int& last) {
-  first = static_cast<int>(taps.size());
-  last = 0;
-  for (int i = 0; i < static_cast<int>(taps.size()); ++i) {
-    const auto& t = taps[static_cast<std::size_t>(i)];
-    if (std::max(t.a, t.b) >= low && std::min(t.a, t.b) < high) {
-      first = std::min(first, i);
-      last = i + 1;
-    }
-  }
+  const auto begin = taps.begin(), end = taps.end();
+  first = static_cast<int>(
+      std::partition_point(begin, end, [&](const auto& t) { return t.b < low; }) - begin);
+  last = static_cast<int>(
+      std::partition_point(begin, end, [&](const auto& t) { return t.a < high; }) - begin);
 }
 
+// A frame row as pixels, at least its columns [first, last].
 struct RgbSource {
   const std::uint32_t* frame;
-  std::uint32_t At(int row, int column) const {
-    return frame[static_cast<std::ptrdiff_t>(row) * render::kFrameWidth + column];
+  const std::uint32_t* Row(int row, int, int, std::uint32_t*) const {
+    return frame + static_cast<std::ptrdiff_t>(row) * render::kFrameWidth;
   }
 };
 
 struct NumberSource {
   const std::uint8_t* numbers;
   const render::TextColours& colours;
-  std::uint32_t At(int row, int column) const {
-    return colours[numbers[static_cast<std::ptrdiff_t>(row) * render::kFrameWidth + column] & 15u];
+  const std::uint32_t* Row(int row, int first, int last, std::uint32_t* scratch) const {
+    const std::uint8_t* in = numbers + static_cast<std::ptrdiff_t>(row) * render::kFrameWidth;
+    for (int x = first; x <= last; ++x) scratch[x] = colours[in[x] & 15u];
+    return scratch;
   }
 };
 
@@ -89,14 +89,19 @@ const std::uint32_t* Scaler::ScaledLine(const Source& source, int row, int left,
   const int k = lineRow_[0] < lineRow_[1] ? 0 : 1;
   lineRow_[k] = row;
   std::uint32_t* out = line_[k].data();
+  const int first = std::min(columns_[static_cast<std::size_t>(left)].a,
+                             columns_[static_cast<std::size_t>(left)].b);
+  const int last = std::max(columns_[static_cast<std::size_t>(right - 1)].a,
+                            columns_[static_cast<std::size_t>(right - 1)].b);
+  const std::uint32_t* in = source.Row(row, first, last, frameRow_.data());
   for (int x = left; x < right; ++x) {
     const Tap& t = columns_[static_cast<std::size_t>(x)];
-    const std::uint32_t a = source.At(row, t.a);
+    const std::uint32_t a = in[t.a];
     if (t.weight == 0) {
       out[x] = a;
       continue;
     }
-    const std::uint32_t b = source.At(row, t.b);
+    const std::uint32_t b = in[t.b];
     out[x] = a == b ? a : Blend(a, b, t.weight);
   }
   return out;

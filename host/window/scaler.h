@@ -15,6 +15,7 @@
 
 #include "host/window/indexed_frame.h"
 #include "host/window/picture_layout.h"
+#include "render/colour_numbers.h"
 #include "render/text_colours.h"
 
 namespace window {
@@ -43,6 +44,7 @@ class Scaler {
   std::vector<Tap> columns_, rows_;
   std::vector<std::uint32_t> line_[2];  // frame rows scaled across, for the rows below
   int lineRow_[2] = {-1, -1};
+  std::vector<std::uint32_t> frameRow_ = std::vector<std::uint32_t>(render::kFrameWidth);
 
   template <typename Source>
   void PaintFrom(const Source& source, const Rect& area, std::uint32_t* out, int pitch);
