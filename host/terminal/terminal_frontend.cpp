@@ -83,7 +83,8 @@ void TerminalFrontend::Finish(host::Outcome&) {
 
 void TerminalFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
   if (kind != pc::PollKind::KeyFound) PresentAfterKey(kind != pc::PollKind::PortRead);
-  if (machine.Now() >= nextService_) Service();
+  // While the program runs ahead of the wall clock, its sleeps take the input.
+  if (machine.Now() >= nextService_ && Wall() >= nextServiceWall_) Service();
   waitingForKey_ = kind == pc::PollKind::KeyWait && machine.NoKeysWaiting();
 }
 
@@ -105,6 +106,7 @@ void TerminalFrontend::SleepUntil(std::int64_t wallMicroseconds) {
 
 void TerminalFrontend::Service() {
   nextService_ = machine_.Now() + kServiceInterval;
+  nextServiceWall_ = Wall() + kServiceInterval;
   CheckSignals();
   ReadInput();
   PresentIfDue();

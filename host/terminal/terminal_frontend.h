@@ -47,7 +47,8 @@ class TerminalFrontend final : public host::HostFrontend {
   bool InputWaiting() const override { return !machine_.NoKeysWaiting(); }
 
  private:
-  static constexpr std::int64_t kServiceInterval = 1000;  // us of program time between looks
+  static constexpr std::int64_t kServiceInterval =
+      1000;  // us of program and wall time between looks
 
   pc::Machine& machine_;
   TerminalSession& session_;
@@ -58,7 +59,8 @@ class TerminalFrontend final : public host::HostFrontend {
   Picture picture_;
   std::string output_;
   std::vector<InputEvent> events_;
-  std::int64_t nextService_ = 0;
+  std::int64_t nextService_ = 0;      // program time
+  std::int64_t nextServiceWall_ = 0;  // and wall time
   // The last turn was a key wait that brought no key: the program cannot go on without one,
   // so a sleep may last until input arrives.
   bool waitingForKey_ = false;
