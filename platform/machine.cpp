@@ -74,7 +74,9 @@ std::int64_t Machine::SkipIdlePolls(std::int64_t microseconds, std::int64_t limi
   const std::int64_t now = clock_->Now();
   std::int64_t horizon = Frontend::kNoDeadline;  // polls before it are idle
   if (clock_->kind() == ClockKind::Real) {
-    horizon = clock_->Wall() + RealClock::kMaxAhead + microseconds;
+    // As far as a key that comes meanwhile can still be taken at once: the clock then
+    // sleeps off the lead, and a key ends that sleep.
+    horizon = clock_->Wall() + RealClock::kMaxAhead + RealClock::kInputAhead;
   } else if (frontend_ != nullptr) {
     if (!frontend_->IdleUntilDeadline()) return 0;
     horizon = frontend_->NextDeadline();

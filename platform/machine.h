@@ -61,9 +61,9 @@ class Machine {
   // For a program that only waits (re-reads the status port, polls for a key that has not
   // come): makes up to `limit` polls of `microseconds` at once, as that many Poll calls would,
   // where their turns cannot matter: in virtual time those before the front-end's next
-  // deadline (Frontend::IdleUntilDeadline), all of them with no front-end; in real time as
-  // far as the program may run ahead of the wall clock, where the clock sleeps and the
-  // front-end takes its turns. Returns how many were made.
+  // deadline (Frontend::IdleUntilDeadline), all of them with no front-end; in real time up to
+  // the run-ahead that input may end at once (RealClock::kMaxAhead + kInputAhead), after
+  // which the clock sleeps and the front-end takes its turns. Returns how many were made.
   std::int64_t SkipIdlePolls(std::int64_t microseconds, std::int64_t limit);
   // Waits until program time `target`, giving the front-end turns at its deadlines.
   void DelayUntil(std::int64_t target);

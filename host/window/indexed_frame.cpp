@@ -10,16 +10,48 @@ namespace {
 constexpr int kW = render::kFrameWidth;
 constexpr int kColumns = render::kColumns;
 
-void Include(Rect& r, int left, int top, int right, int bottom) {
-  if (r.empty()) {
-    r = {left, top, right, bottom};
-    return;
+// The cells marked in `cells` as rectangles of frame pixels (see IndexedFrame::Update).
+Damage RectsOf(const std::array<bool, render::kColumns * render::kRows>& cells,
+               std::size_t mostRects) {
+  Damage rects;
+  for (int row = 0; row < render::kRows; ++row) {
+    int column = 0;
+    while (column < kColumns) {
+      if (!cells[static_cast<std::size_t>(row * kColumns + column)]) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column < kColumns && cells[static_cast<std::size_t>(row * kColumns + column)])
+        ++column;
+      const Rect run{first * render::kCellWidth, row * render::kCellHeight,
+                     column * render::kCellWidth, (row + 1) * render::kCellHeight};
+      const auto above = std::find_if(rects.begin(), rects.end(), [&](const Rect& r) {
+        return r.bottom == run.top && r.left == run.left && r.right == run.right;
+      });
+      if (above != rects.end()) {
+        above->bottom = run.bottom;
+      } else {
+        rects.push_back(run);
+      }
+    }
   }
-  r = {std::min(r.left, left), std::min(r.top, top), std::max(r.right, right),
-       std::max(r.bottom, bottom)};
+  if (rects.size() > mostRects) rects = {Bounds(rects)};
+  return rects;
 }
 
 }  // namespace
+
+Rect Bounds(const Damage& damage) {
+  Rect r;
+  for (const Rect& d : damage) {
+    if (d.empty()) continue;
+    r = r.empty() ? d
+                  : Rect{std::min(r.left, d.left), std::min(r.top, d.top),
+                         std::max(r.right, d.right), std::max(r.bottom, d.bottom)};
+  }
+  return r;
+}
 
 IndexedFrame::IndexedFrame() : numbers_(render::kFramePixels, 0) {}
 
@@ -40,9 +72,8 @@ IndexedFrame::Cursor IndexedFrame::CursorAt(const pc::VgaAdapter& vga, std::int6
   return c;
 }
 
-Rect IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
+void IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
                           const std::array<bool, kCells>& redraw) {
-  Rect cells;
   for (int row = 0; row < render::kRows; ++row) {
     int column = 0;
     while (column < kColumns) {
@@ -56,7 +87,6 @@ Rect IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
         ++column;
       render::DrawColourNumbers(vga, microseconds, numbers_.data(),
                                 render::CellRect{first, row, column, row + 1});
-      Include(cells, first, row, column, row + 1);
       for (int c = first; c < column; ++c) {
         std::uint16_t seen = 0;
         const std::uint8_t* pixel = &numbers_[static_cast<std::size_t>(
@@ -68,7 +98,6 @@ Rect IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
       }
     }
   }
-  return cells;
 }
 
 void IndexedFrame::NoteBlinking(const pc::VgaAdapter& vga, bool text) {
@@ -83,7 +112,7 @@ void IndexedFrame::NoteBlinking(const pc::VgaAdapter& vga, bool text) {
                     (vga.CellAttr(cell) & 0x0F) != ((vga.CellAttr(cell) >> 4) & 7);
 }
 
-Rect IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) {
+Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) {
   const std::int64_t frame = pc::VideoTiming::FrameAt(microseconds);
   const Cursor cursor = CursorAt(vga, frame);
   const bool blinkOn = pc::VideoTiming::CharBlinkOn(frame);
@@ -131,7 +160,7 @@ Rect IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) 
   blinkEnabled_ = vga.attributes().blinkEnabled;
   charBlinkOn_ = blinkOn;
   cursor_ = cursor;
-  Rect cells = any ? Redraw(vga, microseconds, redraw) : Rect{};
+  if (any) Redraw(vga, microseconds, redraw);
 
   // Cells that show a colour whose value changed.
   const render::TextColours colours = render::CurrentTextColours(vga);
@@ -143,12 +172,11 @@ Rect IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) 
   if (recoloured != 0 && valid_)
     for (int cell = 0; cell < kCells; ++cell)
       if ((cellColours_[static_cast<std::size_t>(cell)] & recoloured) != 0)
-        Include(cells, cell % kColumns, cell / kColumns, cell % kColumns + 1, cell / kColumns + 1);
+        redraw[static_cast<std::size_t>(cell)] = any = true;
   valid_ = true;
   NoteBlinking(vga, memoryWritten || everything);
-  if (cells.empty()) return {};
-  return {cells.left * render::kCellWidth, cells.top * render::kCellHeight,
-          cells.right * render::kCellWidth, cells.bottom * render::kCellHeight};
+  if (!any) return {};
+  return RectsOf(redraw, kMostRects);
 }
 
 }  // namespace window

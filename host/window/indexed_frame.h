@@ -2,8 +2,8 @@
 // those numbers show now. An update draws again only the cells whose character, attribute or
 // glyph changed or whose cursor or blink phase turned; a palette change (a fade, a pulse)
 // draws nothing and only marks the cells that show an affected colour. Every update reports
-// the rectangle of frame pixels whose colour may have changed, so the window repaints and
-// hands over just that.
+// the rectangles of frame pixels whose colour may have changed, so the window repaints and
+// hands over just those.
 #pragma once
 
 #include <array>
@@ -24,13 +24,20 @@ struct Rect {
   int height() const { return bottom - top; }
 };
 
+// What an update changed: a few rectangles, none overlapping; empty when nothing changed.
+using Damage = std::vector<Rect>;
+// The smallest rectangle holding them all.
+Rect Bounds(const Damage& damage);
+
 class IndexedFrame {
  public:
   IndexedFrame();
 
   // Brings the picture up to the adapter at program time `microseconds` (which decides the
-  // blink phases). Returns the frame pixels whose colour may have changed.
-  Rect Update(const pc::VgaAdapter& vga, std::int64_t microseconds);
+  // blink phases). Returns the frame pixels whose colour may have changed: the runs of
+  // changed cells on each text row, runs of the same columns on adjacent rows joined, or
+  // their bounds where they would be too many.
+  Damage Update(const pc::VgaAdapter& vga, std::int64_t microseconds);
   // render::kFrameWidth x kFrameHeight colour numbers, row-major.
   const std::uint8_t* numbers() const { return numbers_.data(); }
   const render::TextColours& colours() const { return colours_; }
@@ -45,6 +52,7 @@ class IndexedFrame {
 
  private:
   static constexpr int kCells = render::kColumns * render::kRows;
+  static constexpr std::size_t kMostRects = 8;
 
   // The cursor as drawn: the cell it covers and its scan lines, or none.
   struct Cursor {
@@ -69,8 +77,8 @@ class IndexedFrame {
   bool textBlinks_ = false;
 
   Cursor CursorAt(const pc::VgaAdapter& vga, std::int64_t frame) const;
-  // Draws the cells marked in `redraw` again; returns their bounding rectangle in cells.
-  Rect Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
+  // Draws the cells marked in `redraw` again.
+  void Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
               const std::array<bool, kCells>& redraw);
   // The cursor's blink, and with `text` whether blinking text shows.
   void NoteBlinking(const pc::VgaAdapter& vga, bool text);

@@ -84,37 +84,49 @@ std::uint32_t* WindowDisplay::Target(SDL_Surface* surface, int& pitch) {
   return static_cast<std::uint32_t*>(target->pixels);
 }
 
-void WindowDisplay::Publish(SDL_Surface* surface, const SDL_Rect* rect) {
+void WindowDisplay::Publish(SDL_Surface* surface, const SDL_Rect* rects, int count) {
   if (canvas_ != nullptr) {
-    SDL_Rect area = rect != nullptr ? *rect : SDL_Rect{0, 0, outWidth_, outHeight_};
-    SDL_BlitSurface(canvas_, &area, surface, &area);
+    if (rects == nullptr) {
+      SDL_BlitSurface(canvas_, nullptr, surface, nullptr);
+    } else {
+      for (int i = 0; i < count; ++i) {
+        SDL_Rect area = rects[i];
+        SDL_BlitSurface(canvas_, &area, surface, &area);
+      }
+    }
   }
-  if (rect != nullptr) {
-    SDL_UpdateWindowSurfaceRects(window_, rect, 1);
+  if (rects != nullptr) {
+    SDL_UpdateWindowSurfaceRects(window_, rects, count);
   } else {
     SDL_UpdateWindowSurface(window_);
   }
 }
 
-void WindowDisplay::Show(const IndexedFrame& picture, const Rect& changed) {
+bool WindowDisplay::Show(const IndexedFrame& picture, const Damage& changed) {
   shown_ = &picture;
-  if (changed.empty()) return;
+  if (changed.empty()) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   const int knownWidth = outWidth_, knownHeight = outHeight_;
   int pitch = 0;
   std::uint32_t* out = Target(surface, pitch);
-  if (out == nullptr) return;
+  if (out == nullptr) return false;
   if (outWidth_ != knownWidth || outHeight_ != knownHeight) {
     Redraw();  // a new size: borders and all
-    return;
+    return true;
   }
-  const Rect area = scaler_.PictureArea(changed);
-  if (area.empty()) return;
-  scaler_.Paint(picture.numbers(), picture.colours(), area,
-                out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
-  const SDL_Rect rect{placement_.x + area.left, placement_.y + area.top, area.width(),
-                      area.height()};
-  Publish(surface, &rect);
+  std::uint32_t* picturePixels =
+      out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x;
+  std::vector<SDL_Rect> rects;
+  for (const Rect& frameArea : changed) {
+    const Rect area = scaler_.PictureArea(frameArea);
+    if (area.empty()) continue;
+    scaler_.Paint(picture.numbers(), picture.colours(), area, picturePixels, pitch);
+    rects.push_back(
+        {placement_.x + area.left, placement_.y + area.top, area.width(), area.height()});
+  }
+  if (rects.empty()) return false;
+  Publish(surface, rects.data(), static_cast<int>(rects.size()));
+  return true;
 }
 
 void WindowDisplay::Redraw() {
@@ -127,7 +139,7 @@ void WindowDisplay::Redraw() {
   if (shown_ != nullptr)
     scaler_.Paint(shown_->numbers(), shown_->colours(), scaler_.Whole(),
                   out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
-  Publish(surface, nullptr);
+  Publish(surface, nullptr, 0);
 }
 
 void WindowDisplay::ToggleFullscreen() {

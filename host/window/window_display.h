@@ -8,6 +8,7 @@
 #include <SDL2/SDL_video.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "host/options.h"
 #include "host/window/indexed_frame.h"
@@ -29,8 +30,9 @@ class WindowDisplay {
 
   // Shows `picture`, which differs from the picture shown before in the frame pixels
   // `changed`. The display paints from it again when the window needs it (Redraw), so it
-  // must stay until the next Show.
-  void Show(const IndexedFrame& picture, const Rect& changed);
+  // must stay until the next Show. Returns true when it handed pixels to the window system
+  // (which synchronises with it).
+  bool Show(const IndexedFrame& picture, const Damage& changed);
   // Paints the whole window again, for a new window size or uncovered window contents.
   void Redraw();
   void ToggleFullscreen();
@@ -49,7 +51,8 @@ class WindowDisplay {
 
   // The pixels to paint, and their row length in pixels; null when the window has none.
   std::uint32_t* Target(SDL_Surface* surface, int& pitch);
-  void Publish(SDL_Surface* surface, const SDL_Rect* rect);
+  // Hands over `count` rectangles of the window, or all of it when `rects` is null.
+  void Publish(SDL_Surface* surface, const SDL_Rect* rects, int count);
 };
 
 }  // namespace window

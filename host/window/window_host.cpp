@@ -78,7 +78,10 @@ void WindowHost::SleepUntil(std::int64_t wallMicroseconds) {
       eventsTaken = false;
       continue;
     }
-    eventsTaken = !wait_.Wait(timeoutMs);  // else they are taken next round
+    eventsTaken = !wait_.Wait(timeoutMs, synced_);  // else they are taken next round
+    // A wait that ran out leaves the connection as synchronised as it found it, or as the
+    // flush before it made it; one that found events does not.
+    synced_ = eventsTaken;
     probe_.WokeUp();
   }
 }
@@ -108,6 +111,7 @@ void WindowHost::ThrowIfClosed() const {
 }
 
 void WindowHost::Pump() {
+  synced_ = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
   Settle();
@@ -256,9 +260,9 @@ void WindowHost::PresentAfterKey(bool programWaits) {
 }
 
 bool WindowHost::Present(std::int64_t time) {
-  const Rect changed = picture_.Update(machine_.vga(), time);
+  const Damage changed = picture_.Update(machine_.vga(), time);
   if (changed.empty()) return false;
-  display_.Show(picture_, changed);
+  if (display_.Show(picture_, changed)) synced_ = true;
   probe_.FramePresented();
   return true;
 }

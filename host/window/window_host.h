@@ -60,6 +60,9 @@ class WindowHost final : public host::HostFrontend {
   bool frozen_ = false;               // probe: the window holds a dumped frame
   bool closeRequested_ = false;
   bool keyArrived_ = false;
+  // Nothing waits to be sent to the window system and every event that came is in the event
+  // queue: a frame was handed over, or a wait ran out, since events were last taken.
+  bool synced_ = false;
   std::int64_t nextPresentWall_ = 0;  // the display refreshes again (wall time)
   pc::PollKind lastKind_ = pc::PollKind::Delay;
   std::uint64_t keysSeen_ = 0;     // the program's count of keys read at the last look

@@ -191,7 +191,7 @@ TEST_F(IndexedFrameTest, PaletteChangesMarkOnlyTheCellsShowingTheColour) {
   vga.SetCell(80 * 3 + 10, 'K', 0x05);  // magenta on row 3 only
   vga.WritePort(0x3D4, 0x0A);
   vga.WritePort(0x3D5, 0x20);  // cursor off
-  const window::Rect whole = frame.Update(vga, 0);
+  const window::Rect whole = window::Bounds(frame.Update(vga, 0));
   EXPECT_EQ(whole.left, 0);
   EXPECT_EQ(whole.top, 0);
   EXPECT_EQ(whole.right, kW);
@@ -201,20 +201,42 @@ TEST_F(IndexedFrameTest, PaletteChangesMarkOnlyTheCellsShowingTheColour) {
 
   vga.WritePort(0x3C8, 5);  // DAC entry 5, the magenta
   for (std::uint8_t v : {63, 10, 63}) vga.WritePort(0x3C9, v);
-  const window::Rect magenta = frame.Update(vga, 40'000);
+  const window::Rect magenta = window::Bounds(frame.Update(vga, 40'000));
   EXPECT_EQ(magenta.left, 90);  // cell 10 of row 3
   EXPECT_EQ(magenta.right, 99);
   EXPECT_EQ(magenta.top, 48);
   EXPECT_EQ(magenta.bottom, 64);
   ExpectSameAsRenderer(40'000);
 
+  // The cells written, and nothing else: one rectangle for each run of cells on a row.
   vga.SetCell(80 * 20 + 79, 'X', 0x07);
   vga.SetCell(80 * 22 + 40, 'Y', 0x07);
-  const window::Rect text = frame.Update(vga, 60'000);
-  EXPECT_EQ(text.left, 40 * 9);  // the cells written, and nothing else
-  EXPECT_EQ(text.right, kW);
-  EXPECT_EQ(text.top, 320);
-  EXPECT_EQ(text.bottom, 368);
+  vga.SetCell(80 * 22 + 41, 'Z', 0x07);
+  const window::Damage text = frame.Update(vga, 60'000);
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_EQ(text[0].left, 79 * 9);
+  EXPECT_EQ(text[0].right, kW);
+  EXPECT_EQ(text[0].top, 320);
+  EXPECT_EQ(text[0].bottom, 336);
+  EXPECT_EQ(text[1].left, 40 * 9);
+  EXPECT_EQ(text[1].right, 42 * 9);
+  EXPECT_EQ(text[1].top, 352);
+  EXPECT_EQ(text[1].bottom, 368);
+  ExpectSameAsRenderer(60'000);
+
+  // Runs of the same columns on adjacent rows make one rectangle.
+  for (int row = 5; row <= 8; ++row) vga.SetCell(80 * row + 7, 'Q', 0x1F);
+  const window::Damage column = frame.Update(vga, 60'000);
+  ASSERT_EQ(column.size(), 1u);
+  EXPECT_EQ(column[0].top, 80);
+  EXPECT_EQ(column[0].bottom, 144);
+  EXPECT_EQ(column[0].width(), 9);
+  // Too many runs: their bounds.
+  for (int row = 0; row < 20; row += 2) vga.SetCell(80 * row + row, '#', 0x2E);
+  const window::Damage scattered = frame.Update(vga, 60'000);
+  ASSERT_EQ(scattered.size(), 1u);
+  EXPECT_EQ(scattered[0].left, 0);
+  EXPECT_EQ(scattered[0].right, 19 * 9);
   ExpectSameAsRenderer(60'000);
 
   // A glyph drawn again: the cells that show its code.
@@ -222,7 +244,7 @@ TEST_F(IndexedFrameTest, PaletteChangesMarkOnlyTheCellsShowingTheColour) {
   frame.Update(vga, 60'000);
   const std::uint8_t rows[16] = {0xFF, 0, 0xFF};
   vga.SetGlyphRows(0xD3, rows);
-  const window::Rect glyph = frame.Update(vga, 60'000);
+  const window::Rect glyph = window::Bounds(frame.Update(vga, 60'000));
   EXPECT_EQ(glyph.left, 27);
   EXPECT_EQ(glyph.right, 36);
   EXPECT_EQ(glyph.top, 80);
@@ -245,7 +267,7 @@ TEST_F(IndexedFrameTest, TheCursorAndBlinkingTextTurnWithTheirPhases) {
   const std::int64_t blinkOff = pc::VideoTiming::FrameStart(pc::VideoTiming::kCharBlinkFrames);
   // The blinking cell (row 6, column 20) and the cursor's cell (row 4, column 0), whose
   // phase turns on again.
-  const window::Rect blinking = frame.Update(vga, blinkOff);
+  const window::Rect blinking = window::Bounds(frame.Update(vga, blinkOff));
   EXPECT_EQ(blinking.left, 0);
   EXPECT_EQ(blinking.right, 21 * 9);
   EXPECT_EQ(blinking.top, 4 * 16);
