@@ -1,9 +1,13 @@
 #include "platform/vga.h"
 
+#include <new>
+
 namespace pc {
 
 VgaAdapter::VgaAdapter() {
-  for (auto& plane : planes_) plane.assign(kPlaneSize, 0);
+  memory_.reset(static_cast<std::uint8_t*>(std::calloc(planes_.size(), kPlaneSize)));
+  if (memory_ == nullptr) throw std::bad_alloc();
+  for (std::size_t p = 0; p < planes_.size(); ++p) planes_[p] = memory_.get() + p * kPlaneSize;
   dac_.entries = Dac::TextModeDefaults();
 }
 

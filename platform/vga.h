@@ -5,7 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/clock.h"
 #include "platform/dac.h"
@@ -146,7 +147,13 @@ class VgaAdapter {
   std::uint64_t memoryChanges() const { return memoryChanges_; }
 
  private:
-  std::array<std::vector<std::uint8_t>, 4> planes_;
+  // The four planes in one block of zeroed memory, which the system hands out as untouched
+  // pages: only the parts that text mode uses (text, attributes, font) take memory.
+  struct FreeMemory {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<std::uint8_t[], FreeMemory> memory_;
+  std::array<std::uint8_t*, 4> planes_{};
   Sequencer seq_;
   GraphicsController gc_;
   CrtController crtc_;
