@@ -88,16 +88,18 @@ void WaitOutOfRetrace() {
   pc::Machine& m = M();
   std::int64_t clear = 0;
   while (clear < 5) {
-    if (clear == 0) {
+    const std::int64_t first = m.Now() + kRead;
+    if (pc::VideoTiming::InVerticalRetrace(first)) {
       ReadStatusUntil(false);
       clear = 1;
       continue;
     }
     // The reads before the next retrace show 0 without looking.
-    const std::int64_t first = m.Now() + kRead;
     const std::int64_t quiet = (pc::VideoTiming::NextRetraceEdge(first, true) - first) / kRead;
-    clear += m.SkipIdlePolls(kRead, std::min<std::int64_t>(quiet, 5 - clear));
-    if (clear < 5) clear = RetraceBit() ? 0 : clear + 1;
+    const std::int64_t wanted = std::min<std::int64_t>(quiet, 5 - clear);
+    const std::int64_t made = m.SkipIdlePolls(kRead, wanted);
+    clear += made;
+    if (made < wanted) clear = RetraceBit() ? 0 : clear + 1;
   }
 }
 
