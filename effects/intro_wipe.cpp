@@ -49,8 +49,7 @@ void IntroWipe(const ScreenImage& image) {
     WaitVerticalRetrace();
   }
 
-  while (!KeyAvailable()) {
-  }
+  PollUntilKeyAvailable();
   ReadKeyCode();
 
   for (int s = 1; s <= kSteps; ++s) {

@@ -48,12 +48,28 @@ void RealClock::SleepUntilProgramTime(std::int64_t target) {
   }
 }
 
+void RealClock::SleepOffRunAhead() {
+  for (;;) {
+    const std::int64_t wall = Wall();
+    if (wall >= now_) return;
+    const bool input = sleeper_ != nullptr && sleeper_->InputWaiting();
+    const std::int64_t inputAllowed = now_ - (kMaxAhead + kInputAhead);
+    if (input && wall >= inputAllowed) return;
+    const std::int64_t until = input ? inputAllowed : now_;
+    if (sleeper_ != nullptr) {
+      sleeper_->SleepUntil(until);
+    } else {
+      SleepWall(until);
+    }
+  }
+}
+
 void RealClock::Spend(std::int64_t microseconds) {
   now_ += microseconds;
   if (now_ < nextCheck_) return;
   const std::int64_t wall = Wall();
   CatchUp(wall);
-  if (now_ - wall > kMaxAhead) SleepUntilProgramTime(now_);
+  if (now_ - wall > kMaxAhead) SleepOffRunAhead();
   nextCheck_ = now_ + kCheckEvery;
 }
 

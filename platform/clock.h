@@ -13,6 +13,9 @@ class Sleeper {
  public:
   virtual ~Sleeper() = default;
   virtual void SleepUntil(std::int64_t wallMicroseconds) = 0;
+  // Input has come that the program has not taken yet (a key in its buffer): the program
+  // may then run further ahead of the wall clock to reach it (RealClock::kInputAhead).
+  virtual bool InputWaiting() const { return false; }
 };
 
 enum class ClockKind { Virtual, Real };
@@ -65,6 +68,10 @@ class RealClock final : public Clock {
   static constexpr std::int64_t kMaxAhead = 10000;
   static constexpr std::int64_t kMaxBehind = 5000;
   static constexpr std::int64_t kCheckEvery = 200;
+  // While input waits, a sleep for running ahead ends at once and the program may run this
+  // much further ahead (more than a display frame, so a program that waits for the retrace
+  // before it looks at the keyboard reaches the key without waiting for the wall clock).
+  static constexpr std::int64_t kInputAhead = 20000;
 
   RealClock();
   std::int64_t Now() const override { return now_; }
@@ -85,6 +92,9 @@ class RealClock final : public Clock {
 
   void CatchUp(std::int64_t wall);
   void SleepUntilProgramTime(std::int64_t target);
+  // Sleeps until the wall clock reaches program time, or until input waits and the program
+  // is within its allowance for input.
+  void SleepOffRunAhead();
 };
 
 }  // namespace pc

@@ -210,16 +210,46 @@ void WriteNumber(long value) { WriteText(std::to_string(value)); }
 
 void WriteLine() { WriteText("\r\n"); }
 
+namespace {
+
+// The longest stretch of key polls left out in one step (an hour of program time).
+constexpr std::int64_t kLongestSkip = 3'600'000'000 / pc::kKeyPollMicroseconds;
+
+// What a key poll finds: a pending extended code, a key in the buffer or a Ctrl-Break.
+bool KeyFound(const pc::Machine& m) {
+  return m.console.pendingExtended != 0 || !m.biosKeys.empty();
+}
+
+// After a poll that found nothing: the polls that would find nothing either until the
+// front-end next acts are made in one step.
+void SkipEmptyKeyPolls(pc::Machine& m) {
+  if (!KeyFound(m)) m.SkipIdlePolls(pc::kKeyPollMicroseconds, kLongestSkip);
+}
+
+}  // namespace
+
 bool KeyAvailable() {
   pc::Machine& m = M();
   m.DeliverInput();
-  const bool found = C().pendingExtended != 0 || !m.biosKeys.empty();
+  const bool found = KeyFound(m);
   m.Poll(pc::kKeyPollMicroseconds, found ? pc::PollKind::KeyFound : pc::PollKind::KeyEmpty);
   return found;
 }
 
-std::uint8_t ReadKeyCode() {
+void PollUntilKeyAvailable() {
   pc::Machine& m = M();
+  for (;;) {
+    m.DeliverInput();
+    const bool found = KeyFound(m);
+    m.Poll(pc::kKeyPollMicroseconds, found ? pc::PollKind::KeyFound : pc::PollKind::KeyWait);
+    if (found) return;
+    SkipEmptyKeyPolls(m);
+  }
+}
+
+namespace {
+
+std::uint8_t WaitAndReadKeyCode(pc::Machine& m) {
   pc::ConsoleState& c = m.console;
   for (;;) {
     m.DeliverInput();
@@ -238,7 +268,17 @@ std::uint8_t ReadKeyCode() {
       return key.ctrlBreak ? pc::kCharCtrlBreak : key.character;
     }
     m.Poll(pc::kKeyPollMicroseconds, pc::PollKind::KeyWait);
+    SkipEmptyKeyPolls(m);
   }
+}
+
+}  // namespace
+
+std::uint8_t ReadKeyCode() {
+  pc::Machine& m = M();
+  const std::uint8_t code = WaitAndReadKeyCode(m);
+  m.CountKeyRead();
+  return code;
 }
 
 void SetBreakTermination(bool on) { C().breakTerminates = on; }

@@ -32,6 +32,9 @@ void WriteLine();  // 13 then 10
 
 // Keyboard. An extended key reads as 0 followed by its scan code.
 bool KeyAvailable();
+// Polls as `while (!KeyAvailable()) {}` does, with the same polls and program time, each
+// told to the front-end as a wait for a key (PollKind::KeyWait); consumes nothing.
+void PollUntilKeyAvailable();
 std::uint8_t ReadKeyCode();
 // Off: every Ctrl-Break press reads as code 3, in order with the other keys. On: a press ends
 // the program at the next key read or output (waiting keys are discarded, "^C", exit 255).

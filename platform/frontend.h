@@ -36,6 +36,11 @@ class Frontend : public Sleeper {
   // Virtual time only: program time at which the front-end wants a turn even while the
   // program sits in a delay.
   virtual std::int64_t NextDeadline() const { return kNoDeadline; }
+  // Virtual time only: true when turns before NextDeadline() do nothing while the program
+  // only waits (re-reads the status port for the retrace, polls for a key that is not
+  // there), so that the platform may leave them out and move program time on in one step.
+  // The default keeps every turn.
+  virtual bool IdleUntilDeadline() const { return false; }
   // Real time only: wait for the wall clock (see Sleeper); the default just sleeps.
   void SleepUntil(std::int64_t wallMicroseconds) override;
 };

@@ -1,5 +1,7 @@
 #include "platform/heap.h"
 
+#include <new>
+
 namespace pc {
 
 namespace {
@@ -8,7 +10,11 @@ std::size_t RoundUp(std::size_t size, std::size_t granule) {
 }
 }  // namespace
 
-Heap::Heap(std::size_t bytes) : arena_(RoundUp(bytes, kGranule), 0) {}
+Heap::Heap(std::size_t bytes)
+    : size_(RoundUp(bytes, kGranule)),
+      arena_(static_cast<std::uint8_t*>(std::calloc(size_ == 0 ? 1 : size_, 1))) {
+  if (arena_ == nullptr) throw std::bad_alloc();
+}
 
 std::uint8_t* Heap::Allocate(std::size_t size) {
   const std::size_t need = RoundUp(size == 0 ? 1 : size, kGranule);
@@ -17,14 +23,14 @@ std::uint8_t* Heap::Allocate(std::size_t size) {
     if (offset - candidate >= need) break;
     candidate = offset + RoundUp(used == 0 ? 1 : used, kGranule);
   }
-  if (candidate + need > arena_.size()) return nullptr;
+  if (candidate + need > size_) return nullptr;
   used_[candidate] = size;
-  return arena_.data() + candidate;
+  return arena_.get() + candidate;
 }
 
 bool Heap::Release(std::uint8_t* block, std::size_t size) {
-  if (block < arena_.data() || block >= arena_.data() + arena_.size()) return false;
-  const auto it = used_.find(static_cast<std::size_t>(block - arena_.data()));
+  if (block < arena_.get() || block >= arena_.get() + size_) return false;
+  const auto it = used_.find(static_cast<std::size_t>(block - arena_.get()));
   if (it == used_.end() || it->second != size) return false;
   used_.erase(it);
   return true;

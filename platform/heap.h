@@ -3,8 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
-#include <vector>
+#include <memory>
 
 namespace pc {
 
@@ -19,11 +20,17 @@ class Heap {
 
   // Sizes and counts of the blocks in use, by size.
   std::map<std::size_t, std::size_t> InUse() const;
-  std::size_t capacity() const { return arena_.size(); }
+  std::size_t capacity() const { return size_; }
 
  private:
   static constexpr std::size_t kGranule = 8;
-  std::vector<std::uint8_t> arena_;
+  // Zeroed memory, which the system hands out as untouched pages: only the blocks used take
+  // memory.
+  struct FreeMemory {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
+  std::size_t size_ = 0;
+  std::unique_ptr<std::uint8_t[], FreeMemory> arena_;
   std::map<std::size_t, std::size_t> used_;  // offset -> requested size
 };
 

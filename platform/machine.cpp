@@ -84,6 +84,26 @@ void Machine::Poll(std::int64_t microseconds, PollKind kind) {
   DeliverInput();
 }
 
+std::int64_t Machine::SkipIdlePolls(std::int64_t microseconds, std::int64_t limit) {
+  if (limit <= 0 || microseconds <= 0) return 0;
+  const std::int64_t now = clock_->Now();
+  std::int64_t horizon = Frontend::kNoDeadline;  // polls before it are idle
+  if (clock_->kind() == ClockKind::Real) {
+    // As far as a key that comes meanwhile can still be taken at once: the clock then
+    // sleeps off the lead, and a key ends that sleep.
+    horizon = clock_->Wall() + RealClock::kMaxAhead + RealClock::kInputAhead;
+  } else if (frontend_ != nullptr) {
+    if (!frontend_->IdleUntilDeadline()) return 0;
+    horizon = frontend_->NextDeadline();
+  }
+  // Poll i (from 1) comes at now + i x microseconds.
+  if (horizon <= now + microseconds) return 0;
+  const std::int64_t polls = std::min(limit, (horizon - now - 1) / microseconds);
+  clock_->Spend(polls * microseconds);
+  DeliverInput();
+  return polls;
+}
+
 void Machine::DelayUntil(std::int64_t target) {
   if (clock_->kind() == ClockKind::Virtual && frontend_ != nullptr) {
     for (;;) {

@@ -53,6 +53,10 @@ class Machine {
   std::size_t BufferedKeys() const { return biosKeys.size(); }
   // No key is on its way: none typed and waiting for room, none in the BIOS buffer.
   bool NoKeysWaiting() const { return typed_.empty() && biosKeys.empty(); }
+  // How many codes the program has read (ReadKeyCode), so that a front-end can tell when the
+  // picture a key changed is complete.
+  std::uint64_t KeysRead() const { return keysRead_; }
+  void CountKeyRead() { ++keysRead_; }
   Clock& clock() { return *clock_; }
   const Clock& clock() const { return *clock_; }
   std::int64_t Now() const { return clock_->Now(); }
@@ -63,6 +67,13 @@ class Machine {
   // --- Platform side ---
   // Spends program time at a poll point and gives the front-end its turn.
   void Poll(std::int64_t microseconds, PollKind kind);
+  // For a program that only waits (re-reads the status port, polls for a key that has not
+  // come): makes up to `limit` polls of `microseconds` at once, as that many Poll calls would,
+  // where their turns cannot matter: in virtual time those before the front-end's next
+  // deadline (Frontend::IdleUntilDeadline), all of them with no front-end; in real time up to
+  // the run-ahead that input may end at once (RealClock::kMaxAhead + kInputAhead), after
+  // which the clock sleeps and the front-end takes its turns. Returns how many were made.
+  std::int64_t SkipIdlePolls(std::int64_t microseconds, std::int64_t limit);
   // Waits until program time `target`, giving the front-end turns at its deadlines.
   void DelayUntil(std::int64_t target);
   void SetInterruptsEnabled(bool enabled);
@@ -90,6 +101,7 @@ class Machine {
   Frontend* frontend_ = nullptr;
   std::deque<KeyStroke> typed_;
   bool interruptsEnabled_ = true;
+  std::uint64_t keysRead_ = 0;
 };
 
 // The machine the platform procedures work on. Exactly one is current at a time.

@@ -1,9 +1,13 @@
 #include "platform/vga.h"
 
+#include <new>
+
 namespace pc {
 
 VgaAdapter::VgaAdapter() {
-  for (auto& plane : planes_) plane.assign(kPlaneSize, 0);
+  memory_.reset(static_cast<std::uint8_t*>(std::calloc(planes_.size(), kPlaneSize)));
+  if (memory_ == nullptr) throw std::bad_alloc();
+  for (std::size_t p = 0; p < planes_.size(); ++p) planes_[p] = memory_.get() + p * kPlaneSize;
   dac_.entries = Dac::TextModeDefaults();
 }
 
@@ -38,6 +42,7 @@ void VgaAdapter::WriteMemory(std::uint32_t address, std::uint8_t value) {
       if (mask & (1u << plane)) planes_[plane][offset] = value;
   }
   ++changes_;
+  ++memoryChanges_;
 }
 
 std::uint8_t VgaAdapter::ReadPort(std::uint16_t port, std::int64_t microseconds) {
@@ -137,18 +142,21 @@ void VgaAdapter::SetMode(std::uint8_t mode) {
   dac_.entries = Dac::TextModeDefaults();
   for (int cell = 0; cell < 2000; ++cell) SetCell(cell, ' ', 0x07);
   ++changes_;
+  ++memoryChanges_;
 }
 
 void VgaAdapter::SetCell(int cell, std::uint8_t ch, std::uint8_t attr) {
   planes_[0][static_cast<std::size_t>(cell) * 2] = ch;
   planes_[1][static_cast<std::size_t>(cell) * 2] = attr;
   ++changes_;
+  ++memoryChanges_;
 }
 
 void VgaAdapter::SetGlyphRows(int code, const std::uint8_t rows[16]) {
   for (int i = 0; i < 16; ++i)
     planes_[2][static_cast<std::size_t>(code) * 32 + static_cast<std::size_t>(i)] = rows[i];
   ++changes_;
+  ++memoryChanges_;
 }
 
 }  // namespace pc

@@ -5,7 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/clock.h"
 #include "platform/dac.h"
@@ -32,13 +33,25 @@ struct VideoTiming {
     return DotAt(microseconds) / kDotsPerFrame;
   }
   // Program time (us) at which frame `frame` begins; the inverse of FrameAt, rounded up.
-  static std::int64_t FrameStart(std::int64_t frame) {
-    const std::int64_t dots = frame * kDotsPerFrame;
-    return (dots * 1000 + kDotsPerSecond / 1000 - 1) / (kDotsPerSecond / 1000);
-  }
+  static std::int64_t FrameStart(std::int64_t frame) { return TimeOfDot(frame * kDotsPerFrame); }
   static bool InVerticalRetrace(std::int64_t microseconds) {
     const std::int64_t line = (DotAt(microseconds) % kDotsPerFrame) / kDotsPerLine;
     return line >= kRetraceFirstLine && line < kRetraceFirstLine + kRetraceLines;
+  }
+  // The first program time at or after `microseconds` at which InVerticalRetrace is `on`.
+  static std::int64_t NextRetraceEdge(std::int64_t microseconds, bool on) {
+    constexpr std::int64_t kFirstDot = kRetraceFirstLine * kDotsPerLine;
+    constexpr std::int64_t kEndDot = (kRetraceFirstLine + kRetraceLines) * kDotsPerLine;
+    if (InVerticalRetrace(microseconds) == on) return microseconds;
+    const std::int64_t dot = DotAt(microseconds);
+    const std::int64_t frameDot = dot - dot % kDotsPerFrame;
+    std::int64_t target = frameDot + (on ? kFirstDot : kEndDot);
+    if (target <= dot) target += kDotsPerFrame;
+    return TimeOfDot(target);
+  }
+  // The first program time whose dot is at or after `dot`.
+  static std::int64_t TimeOfDot(std::int64_t dot) {
+    return (dot * 1000 + kDotsPerSecond / 1000 - 1) / (kDotsPerSecond / 1000);
   }
   // Blink phases by frame: true while blinking text shows its foreground, and while the
   // cursor is drawn.
@@ -130,9 +143,17 @@ class VgaAdapter {
 
   // Increases with every change that can alter the picture (text, font, DAC, cursor).
   std::uint64_t changes() const { return changes_; }
+  // Increases with every write to display memory (text, attributes, font).
+  std::uint64_t memoryChanges() const { return memoryChanges_; }
 
  private:
-  std::array<std::vector<std::uint8_t>, 4> planes_;
+  // The four planes in one block of zeroed memory, which the system hands out as untouched
+  // pages: only the parts that text mode uses (text, attributes, font) take memory.
+  struct FreeMemory {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<std::uint8_t[], FreeMemory> memory_;
+  std::array<std::uint8_t*, 4> planes_{};
   Sequencer seq_;
   GraphicsController gc_;
   CrtController crtc_;
@@ -140,6 +161,7 @@ class VgaAdapter {
   Dac dac_;
   std::uint8_t mode_ = 3;
   std::uint64_t changes_ = 0;
+  std::uint64_t memoryChanges_ = 0;
 
   bool MapAddress(std::uint32_t address, std::uint32_t& offset) const;
 };

@@ -1,5 +1,7 @@
 #include "platform/video.h"
 
+#include <algorithm>
+
 #include "platform/machine.h"
 
 namespace {
@@ -55,16 +57,50 @@ void CopyFromTextBuffer(std::uint8_t* destination, int offset, int count) {
   for (int i = 0; i < count; ++i) destination[i] = PeekText(offset + i);
 }
 
-void WaitVerticalRetrace() {
-  while ((PortIn(0x3DA) & 0x08) == 0) {
-  }
-  while ((PortIn(0x3DA) & 0x08) != 0) {
+namespace {
+
+bool RetraceBit() { return (PortIn(0x3DA) & 0x08) != 0; }
+
+// Reads the status port until bit 3 shows `on`. The reads before the one that can first show
+// it only pass program time, so the platform makes them in one step where it may
+// (Machine::SkipIdlePolls); the reads and their times are those of reading one by one.
+void ReadStatusUntil(bool on) {
+  pc::Machine& m = M();
+  for (;;) {
+    const std::int64_t first = m.Now() + pc::kPortReadMicroseconds;
+    const std::int64_t edge = pc::VideoTiming::NextRetraceEdge(first, on);
+    constexpr std::int64_t kRead = pc::kPortReadMicroseconds;
+    m.SkipIdlePolls(kRead, (edge - first + kRead - 1) / kRead);
+    if (RetraceBit() == on) return;
   }
 }
 
+}  // namespace
+
+void WaitVerticalRetrace() {
+  ReadStatusUntil(true);
+  ReadStatusUntil(false);
+}
+
 void WaitOutOfRetrace() {
-  int clear = 0;
-  while (clear < 5) clear = (PortIn(0x3DA) & 0x08) == 0 ? clear + 1 : 0;
+  // Five reads in a row with bit 3 = 0; a read with bit 3 = 1 restarts the count.
+  constexpr std::int64_t kRead = pc::kPortReadMicroseconds;
+  pc::Machine& m = M();
+  std::int64_t clear = 0;
+  while (clear < 5) {
+    const std::int64_t first = m.Now() + kRead;
+    if (pc::VideoTiming::InVerticalRetrace(first)) {
+      ReadStatusUntil(false);
+      clear = 1;
+      continue;
+    }
+    // The reads before the next retrace show 0 without looking.
+    const std::int64_t quiet = (pc::VideoTiming::NextRetraceEdge(first, true) - first) / kRead;
+    const std::int64_t wanted = std::min<std::int64_t>(quiet, 5 - clear);
+    const std::int64_t made = m.SkipIdlePolls(kRead, wanted);
+    clear += made;
+    if (made < wanted) clear = RetraceBit() ? 0 : clear + 1;
+  }
 }
 
 void ReadDacEntry(std::uint8_t index, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) {

@@ -16,8 +16,7 @@ std::uint8_t* ShowHelpPage(bool blackBackground) {
   if (blackBackground) SetTextBackground(0);
   ClearWindow();
   DrawHelpScreen();
-  while (!KeyAvailable()) {
-  }
+  PollUntilKeyAvailable();
   ReadKeyCode();
   CopyToTextBuffer(saved, 0, kScreenBytes);
   return saved;

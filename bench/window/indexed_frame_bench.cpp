@@ -1,10 +1,13 @@
-// The window's indexed frame: a frame whose text changed (drawn again and coloured), and a
-// frame whose only change is one palette colour (recoloured rows).
+// The window's indexed frame: a frame whose text changed in one cell (drawn again), and a
+// frame whose only change is one palette colour (the cells that show it marked).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "host/window/indexed_frame.h"
+#include "host/window/picture_layout.h"
+#include "host/window/scaler.h"
 #include "platform/vga.h"
 #include "tests/render/busy_screen.h"
 
@@ -43,6 +46,29 @@ void BM_OneColourChanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OneColourChanged)->Unit(benchmark::kMicrosecond);
+
+// Painting the window's part that a pulse on the main menu changes (12 by 3 cells), and the
+// whole picture, from colour numbers, at the default window size on a 1920x1080 screen.
+void Paint(benchmark::State& state, const window::Rect& frameArea) {
+  pc::VgaAdapter vga = BusyScreen();
+  window::IndexedFrame frame;
+  frame.Update(vga, 0);
+  window::Scaler scaler;
+  const window::Placement placement =
+      window::PlacePicture(host::Scaling::SharpBilinear, {1376, 1032});
+  scaler.Configure(placement);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(placement.width * placement.height));
+  const window::Rect area = scaler.PictureArea(frameArea);
+  for (auto _ : state) {
+    scaler.Paint(frame.numbers(), frame.colours(), area, out.data(), placement.width);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["pixels"] = area.width() * area.height();
+}
+void BM_PaintPulseArea(benchmark::State& state) { Paint(state, {297, 16, 405, 64}); }
+void BM_PaintWholePicture(benchmark::State& state) { Paint(state, {0, 0, 720, 400}); }
+BENCHMARK(BM_PaintPulseArea)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintWholePicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "host/headless/dump.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "platform/cp437.h"
@@ -12,6 +13,12 @@ void AppendHex(std::string& out, std::uint8_t byte) {
   static constexpr char kDigits[] = "0123456789abcdef";
   out += kDigits[byte >> 4];
   out += kDigits[byte & 15];
+}
+
+void AppendNumber(std::string& out, unsigned value) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
 }
 
 void AppendJsonString(std::string& out, const std::string& utf8) {
@@ -36,7 +43,9 @@ void AppendJsonString(std::string& out, const std::string& utf8) {
 std::string DumpJson(const pc::Machine& machine, const ProgramState& state,
                      std::optional<int> exitCode) {
   const pc::VgaAdapter& vga = machine.vga();
-  std::string out = "{";
+  std::string out;
+  out.reserve(32 * 1024);
+  out += "{";
   char number[64];
   std::snprintf(number, sizeof number, "%.3f", static_cast<double>(machine.Now()) / 1000.0);
   out += "\"time_ms\": ";
@@ -63,8 +72,13 @@ std::string DumpJson(const pc::Machine& machine, const ProgramState& state,
   out += "\",\n\"dac\": [";
   for (int i = 0; i < 256; ++i) {
     const auto& e = vga.dac().entries[static_cast<std::size_t>(i)];
-    out += (i > 0 ? ", [" : "[") + std::to_string(e[0]) + ", " + std::to_string(e[1]) + ", " +
-           std::to_string(e[2]) + "]";
+    out += i > 0 ? ", [" : "[";
+    AppendNumber(out, e[0]);
+    out += ", ";
+    AppendNumber(out, e[1]);
+    out += ", ";
+    AppendNumber(out, e[2]);
+    out += ']';
   }
   out += "],\n\"font\": \"";
   for (int code = 0; code < 256; ++code)

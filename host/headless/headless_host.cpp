@@ -44,7 +44,11 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
       startedAt_ = machine.Now();
     }
     if (const auto* wait = std::get_if<WaitCommand>(&command.action)) {
-      if (!ended && machine.Now() < startedAt_ + wait->milliseconds * 1000) return false;
+      if (!ended && machine.Now() < startedAt_ + wait->milliseconds * 1000) {
+        quietUntil_ = startedAt_ + wait->milliseconds * 1000;
+        idleWaiting_ = false;
+        return false;
+      }
     } else if (std::holds_alternative<IdleCommand>(command.action)) {
       const bool waiting = kind == pc::PollKind::KeyEmpty || kind == pc::PollKind::KeyWait;
       if (!ended && !(waiting && machine.NoKeysWaiting())) {
@@ -52,6 +56,8 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
           throw pc::HostStop{
               kExitIdleTimeout,
               AtLine(command.line, "idle: the program did not wait for a key within 600 s")};
+        quietUntil_ = startedAt_ + kIdleLimitMicroseconds;
+        idleWaiting_ = true;
         return false;
       }
     } else if (const auto* keys = std::get_if<KeysCommand>(&command.action)) {
@@ -92,6 +98,12 @@ void HeadlessHost::Turn(pc::Machine& machine, pc::PollKind kind) {
   // Scripts run at the program's poll points only: a file read spends no virtual time.
   if (kind == pc::PollKind::FileRead) return;
   recording_.Look(machine.vga(), machine.Now());
+  // Until the running wait or idle can end, turns have nothing to do (an idle ends only at a
+  // key poll).
+  if (started_ && machine.Now() < quietUntil_) {
+    const bool keyPoll = kind == pc::PollKind::KeyEmpty || kind == pc::PollKind::KeyWait;
+    if (!idleWaiting_ || !keyPoll) return;
+  }
   if (RunReadyCommands(machine, kind, std::nullopt)) {
     // A recording the script leaves open ends with it.
     recording_.Stop(machine.vga(), machine.Now());

@@ -26,6 +26,8 @@ class HeadlessHost final : public host::HostFrontend {
 
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
   std::int64_t NextDeadline() const override;
+  // Turns act only on commands: one that waits acts at its deadline, or at a key poll.
+  bool IdleUntilDeadline() const override { return true; }
   // After the program has ended: runs what is left of the script against the final state.
   // A dump or screenshot that cannot be written makes the exit code 2, with the reason.
   void Finish(host::Outcome& outcome) override;
@@ -44,6 +46,9 @@ class HeadlessHost final : public host::HostFrontend {
   std::size_t next_ = 0;        // the command to run next
   bool started_ = false;        // the current wait or idle has begun
   std::int64_t startedAt_ = 0;  // program time when it began
+  // While it waits: turns before this program time do nothing, except key polls for an idle.
+  std::int64_t quietUntil_ = 0;
+  bool idleWaiting_ = false;
   std::string failure_;
   Recording recording_;
 

@@ -83,14 +83,22 @@ void TerminalFrontend::TakeScreenshot() {
 }
 
 void TerminalFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
-  // A long file read spends no program time but must still see signals.
-  if (machine.Now() >= nextService_ || kind == pc::PollKind::FileRead) Service();
+  if (kind != pc::PollKind::KeyFound) PresentAfterKey(kind != pc::PollKind::PortRead);
+  // While the program runs ahead of the wall clock, its sleeps take the input; a long file
+  // read spends no program time but must still see signals.
+  if ((machine.Now() >= nextService_ && Wall() >= nextServiceWall_) ||
+      kind == pc::PollKind::FileRead)
+    Service();
   waitingForKey_ = kind == pc::PollKind::KeyWait && machine.NoKeysWaiting();
 }
 
 void TerminalFrontend::SleepUntil(std::int64_t wallMicroseconds) {
+  PresentAfterKey(true);
+  keyArrived_ = false;
   for (;;) {
     Service();
+    // A key ends the sleep: the clock decides whether the program runs on to take it.
+    if (keyArrived_) return;
     // Keys taken since the last turn end a wait for one.
     const bool idle = waitingForKey_ && machine_.NoKeysWaiting();
     const std::int64_t now = Wall();
@@ -102,6 +110,7 @@ void TerminalFrontend::SleepUntil(std::int64_t wallMicroseconds) {
 
 void TerminalFrontend::Service() {
   nextService_ = machine_.Now() + kServiceInterval;
+  nextServiceWall_ = Wall() + kServiceInterval;
   CheckSignals();
   ReadInput();
   PresentIfDue();
@@ -157,6 +166,7 @@ void TerminalFrontend::HandleEvents() {
           TakeScreenshot();
         } else if (!dropKeys_) {
           machine_.QueueKey(event.key);
+          keyArrived_ = true;
         }
         break;
       case InputEvent::Kind::KittyFlags:
@@ -184,14 +194,30 @@ void TerminalFrontend::PresentIfDue() {
   const bool blinkOn = pc::VideoTiming::CharBlinkOn(frame);
   const bool changed = vga.changes() != lastChanges_;
   if (!redraw_ && !changed && !(picture_.anyBlinking && blinkOn != lastBlinkOn_)) return;
-  if (changed || redraw_) glyphs_.Update(vga);
+  Present(frame);
+}
+
+void TerminalFrontend::PresentAfterKey(bool programWaits) {
+  if (machine_.KeysRead() != keysSeen_) {
+    keysSeen_ = machine_.KeysRead();
+    afterKey_ = true;
+  }
+  if (!afterKey_) return;
+  if (programWaits) afterKey_ = false;
+  if (machine_.vga().changes() == lastChanges_ || dropKeys_) return;
+  Present(pc::VideoTiming::FrameAt(pc::VideoTiming::DisplayTime(machine_.Now(), Wall())));
+}
+
+void TerminalFrontend::Present(std::int64_t frame) {
+  const pc::VgaAdapter& vga = machine_.vga();
+  if (vga.changes() != lastChanges_ || redraw_) glyphs_.Update(vga);
   BuildPicture(vga, glyphs_, frame, picture_);
   output_.clear();
   encoder_.Encode(picture_, output_);
   if (!output_.empty()) session_.Write(output_);
   lastFrame_ = frame;
   lastChanges_ = vga.changes();
-  lastBlinkOn_ = blinkOn;
+  lastBlinkOn_ = pc::VideoTiming::CharBlinkOn(frame);
   redraw_ = false;
 }
 

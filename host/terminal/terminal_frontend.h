@@ -1,10 +1,10 @@
 // The terminal front-end: shows the adapter's screen in the terminal at most once per
-// emulated frame and only when it changed, feeds typed keys to the machine, waits for input
-// instead of spinning while program time runs ahead, and keeps the picture centred as the
-// terminal is resized (asking for more room while it is smaller than 80x25, where Esc, q and
-// Ctrl+C end the program). The run ends on a stop signal (exit code 128 + its number) and
-// when the terminal goes away (129, as for a hang-up); a suspended run draws the whole
-// picture again when it is continued.
+// emulated frame and only when it changed (a picture that a key changed at once), feeds typed
+// keys to the machine, waits for input instead of spinning while program time runs ahead, and
+// keeps the picture centred as the terminal is resized (asking for more room while it is
+// smaller than 80x25, where Esc, q and Ctrl+C end the program). The run ends on a stop signal
+// (exit code 128 + its number) and when the terminal goes away (129, as for a hang-up); a
+// suspended run draws the whole picture again when it is continued.
 #pragma once
 
 #include <cstdint>
@@ -48,9 +48,11 @@ class TerminalFrontend final : public host::HostFrontend {
 
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
   void SleepUntil(std::int64_t wallMicroseconds) override;
+  bool InputWaiting() const override { return !machine_.NoKeysWaiting(); }
 
  private:
-  static constexpr std::int64_t kServiceInterval = 1000;  // us of program time between looks
+  static constexpr std::int64_t kServiceInterval =
+      1000;  // us of program and wall time between looks
 
   pc::Machine& machine_;
   TerminalSession& session_;
@@ -61,10 +63,14 @@ class TerminalFrontend final : public host::HostFrontend {
   Picture picture_;
   std::string output_;
   std::vector<InputEvent> events_;
-  std::int64_t nextService_ = 0;
+  std::int64_t nextService_ = 0;      // program time
+  std::int64_t nextServiceWall_ = 0;  // and wall time
   // The last turn was a key wait that brought no key: the program cannot go on without one,
   // so a sleep may last until input arrives.
   bool waitingForKey_ = false;
+  bool keyArrived_ = false;     // a key was queued during the current sleep
+  std::uint64_t keysSeen_ = 0;  // the program's count of keys read at the last look
+  bool afterKey_ = false;       // it read a key and has not waited since
   std::int64_t lastFrame_ = -1;
   std::uint64_t lastChanges_ = 0;
   bool lastBlinkOn_ = true;
@@ -91,6 +97,10 @@ class TerminalFrontend final : public host::HostFrontend {
   void ReadInput();
   void HandleEvents();
   void PresentIfDue();
+  // A picture that a key changed is sent as soon as it is complete: at every poll point after
+  // the program read a key where the screen changed, until the program next waits.
+  void PresentAfterKey(bool programWaits);
+  void Present(std::int64_t frame);
   // When the next frame, blink phase or key deadline falls due.
   std::int64_t NextWake() const;
   void Relayout();

@@ -25,6 +25,7 @@ class WebFrontend final : public host::HostFrontend {
   void Start() override;
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
   void SleepUntil(std::int64_t wallMicroseconds) override;
+  bool InputWaiting() const override { return !machine_.NoKeysWaiting(); }
   // The program has ended: its last picture stays (blinking cursor and all) until the page
   // asks to read again, or to view files.
   void Finish(host::Outcome& outcome) override;

@@ -19,17 +19,22 @@ EventWait::EventWait([[maybe_unused]] SDL_Window* window) {
 #endif
 }
 
-bool EventWait::Wait(int timeoutMs) {
+bool EventWait::Wait(int timeoutMs, bool synced) {
   if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
 #ifdef KORVAN_HAVE_X11
   if (display_ != nullptr) {
     Display* display = static_cast<Display*>(display_);
-    XFlush(display);
-    if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    if (synced) {
+      if (XQLength(display) > 0) return true;
+    } else {
+      XFlush(display);
+      if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    }
     pollfd connection{fd_, POLLIN, 0};
     return poll(&connection, 1, timeoutMs) != 0;
   }
 #endif
+  (void)synced;
   return SDL_WaitEventTimeout(nullptr, timeoutMs) != 0;
 }
 

@@ -12,8 +12,11 @@ class EventWait {
  public:
   explicit EventWait(SDL_Window* window);
   // Waits up to `timeoutMs` (-1: no limit) for events. Returns true when events may be
-  // waiting (take them with SDL_PollEvent), false when the time ran out.
-  bool Wait(int timeoutMs);
+  // waiting (take them with SDL_PollEvent), false when the time ran out. `synced`: nothing
+  // waits to be sent and every event that came is in the event queue (the connection was
+  // synchronised, or the last wait ran out, since events were last taken): the wait then
+  // needs no flush and no read.
+  bool Wait(int timeoutMs, bool synced = false);
 
  private:
   void* display_ = nullptr;  // the X11 Display, when SDL runs on X11

@@ -3,55 +3,108 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/colour_numbers.h"
-#include "render/text_colours.h"
-
 namespace window {
 
 namespace {
 
 constexpr int kW = render::kFrameWidth;
-constexpr int kH = render::kFrameHeight;
-constexpr int kCells = 2000;
+constexpr int kColumns = render::kColumns;
+
+// The cells marked in `cells` as rectangles of frame pixels (see IndexedFrame::Update).
+Damage RectsOf(const std::array<bool, render::kColumns * render::kRows>& cells,
+               std::size_t mostRects) {
+  Damage rects;
+  for (int row = 0; row < render::kRows; ++row) {
+    int column = 0;
+    while (column < kColumns) {
+      if (!cells[static_cast<std::size_t>(row * kColumns + column)]) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column < kColumns && cells[static_cast<std::size_t>(row * kColumns + column)])
+        ++column;
+      const Rect run{first * render::kCellWidth, row * render::kCellHeight,
+                     column * render::kCellWidth, (row + 1) * render::kCellHeight};
+      const auto above = std::find_if(rects.begin(), rects.end(), [&](const Rect& r) {
+        return r.bottom == run.top && r.left == run.left && r.right == run.right;
+      });
+      if (above != rects.end()) {
+        above->bottom = run.bottom;
+      } else {
+        rects.push_back(run);
+      }
+    }
+  }
+  if (rects.size() > mostRects) rects = {Bounds(rects)};
+  return rects;
+}
 
 }  // namespace
 
-IndexedFrame::IndexedFrame() : indices_(kW * kH, 0), rowColours_(kH, 0), pixels_(kW * kH, 0) {}
-
-IndexedFrame::Layout IndexedFrame::LayoutOf(const pc::VgaAdapter& vga, std::int64_t frame) const {
-  Layout l;
-  l.cells.resize(kCells * 2);
-  for (int cell = 0; cell < kCells; ++cell) {
-    l.cells[static_cast<std::size_t>(cell) * 2] = vga.CellChar(cell);
-    l.cells[static_cast<std::size_t>(cell) * 2 + 1] = vga.CellAttr(cell);
+Rect Bounds(const Damage& damage) {
+  Rect r;
+  for (const Rect& d : damage) {
+    if (d.empty()) continue;
+    r = r.empty() ? d
+                  : Rect{std::min(r.left, d.left), std::min(r.top, d.top),
+                         std::max(r.right, d.right), std::max(r.bottom, d.bottom)};
   }
-  l.glyphs.resize(256 * 16);
-  for (int code = 0; code < 256; ++code)
-    std::memcpy(&l.glyphs[static_cast<std::size_t>(code) * 16], vga.GlyphRows(code), 16);
-  l.palette = vga.attributes().palette;
-  l.blinkEnabled = vga.attributes().blinkEnabled;
-  const pc::CrtController& crtc = vga.crtc();
-  l.cursorShown = crtc.CursorVisible() && pc::VideoTiming::CursorBlinkOn(frame);
-  if (crtc.CursorVisible()) {
-    l.cursorCell = crtc.CursorCell();
-    l.cursorStart = crtc.CursorStart();
-    l.cursorEnd = crtc.CursorEnd();
-  }
-  l.charBlinkOn = pc::VideoTiming::CharBlinkOn(frame);
-  return l;
+  return r;
 }
 
-void IndexedFrame::DrawIndices(const pc::VgaAdapter& vga, std::int64_t microseconds) {
-  render::DrawColourNumbers(vga, microseconds, indices_.data());
-  for (int y = 0; y < kH; ++y) {
-    std::uint16_t seen = 0;
-    const std::uint8_t* row = &indices_[static_cast<std::size_t>(y) * kW];
-    for (int x = 0; x < kW; ++x) seen = static_cast<std::uint16_t>(seen | 1u << row[x]);
-    rowColours_[static_cast<std::size_t>(y)] = seen;
+IndexedFrame::IndexedFrame() : numbers_(render::kFramePixels, 0) {}
+
+std::vector<std::uint32_t> IndexedFrame::Pixels() const {
+  std::vector<std::uint32_t> pixels(render::kFramePixels);
+  render::ColourPixels(colours_, numbers_.data(), numbers_.size(), pixels.data());
+  return pixels;
+}
+
+IndexedFrame::Cursor IndexedFrame::CursorAt(const pc::VgaAdapter& vga, std::int64_t frame) const {
+  const pc::CrtController& crtc = vga.crtc();
+  Cursor c;
+  if (!crtc.CursorVisible() || !pc::VideoTiming::CursorBlinkOn(frame)) return c;
+  c.shown = true;
+  c.cell = crtc.CursorCell();
+  c.start = crtc.CursorStart();
+  c.end = crtc.CursorEnd();
+  return c;
+}
+
+void IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
+                          const std::array<bool, kCells>& redraw) {
+  for (int row = 0; row < render::kRows; ++row) {
+    int column = 0;
+    while (column < kColumns) {
+      if (!redraw[static_cast<std::size_t>(row * kColumns + column)]) {
+        ++column;
+        continue;
+      }
+      // A run of cells to draw again on this row.
+      const int first = column;
+      while (column < kColumns && redraw[static_cast<std::size_t>(row * kColumns + column)])
+        ++column;
+      render::DrawColourNumbers(vga, microseconds, numbers_.data(),
+                                render::CellRect{first, row, column, row + 1});
+      for (int c = first; c < column; ++c) {
+        std::uint16_t seen = 0;
+        const std::uint8_t* pixel = &numbers_[static_cast<std::size_t>(
+            row * render::kCellHeight * kW + c * render::kCellWidth)];
+        for (int y = 0; y < render::kCellHeight; ++y, pixel += kW)
+          for (int x = 0; x < render::kCellWidth; ++x)
+            seen = static_cast<std::uint16_t>(seen | 1u << pixel[x]);
+        cellColours_[static_cast<std::size_t>(row * kColumns + c)] = seen;
+      }
+    }
   }
+}
+
+void IndexedFrame::NoteBlinking(const pc::VgaAdapter& vga, bool text) {
   const pc::CrtController& crtc = vga.crtc();
   cursorBlinks_ = crtc.CursorVisible() && crtc.CursorCell() < kCells &&
                   crtc.CursorStart() <= crtc.CursorEnd() && crtc.CursorStart() < 16;
+  if (!text) return;
   textBlinks_ = false;
   if (vga.attributes().blinkEnabled)
     for (int cell = 0; cell < kCells && !textBlinks_; ++cell)
@@ -59,56 +112,71 @@ void IndexedFrame::DrawIndices(const pc::VgaAdapter& vga, std::int64_t microseco
                     (vga.CellAttr(cell) & 0x0F) != ((vga.CellAttr(cell) >> 4) & 7);
 }
 
-RowSpan IndexedFrame::Recolour(std::uint16_t colourMask) {
-  RowSpan span{kH, 0};
-  for (int y = 0; y < kH; ++y) {
-    if ((rowColours_[static_cast<std::size_t>(y)] & colourMask) == 0) continue;
-    const std::size_t row = static_cast<std::size_t>(y) * kW;
-    bool changed = false;
-    for (int x = 0; x < kW; ++x) {
-      const std::uint32_t p = colours_[indices_[row + x]];
-      changed |= p != pixels_[row + x];
-      pixels_[row + x] = p;
-    }
-    if (changed) {
-      span.first = std::min(span.first, y);
-      span.last = y + 1;
-    }
-  }
-  return span;
-}
-
-RowSpan IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) {
+Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) {
   const std::int64_t frame = pc::VideoTiming::FrameAt(microseconds);
+  const Cursor cursor = CursorAt(vga, frame);
+  const bool blinkOn = pc::VideoTiming::CharBlinkOn(frame);
   // Nothing was written and no blink phase that shows has turned: the picture stands.
   if (valid_ && vga.changes() == changes_) {
-    const bool cursorTurned =
-        cursorBlinks_ && pc::VideoTiming::CursorBlinkOn(frame) != layout_.cursorShown;
-    const bool blinkTurned =
-        textBlinks_ && pc::VideoTiming::CharBlinkOn(frame) != layout_.charBlinkOn;
+    const bool cursorTurned = cursorBlinks_ && cursor.shown != cursor_.shown;
+    const bool blinkTurned = textBlinks_ && blinkOn != charBlinkOn_;
     if (!cursorTurned && !blinkTurned) return {};
   }
   changes_ = vga.changes();
 
-  Layout layout = LayoutOf(vga, frame);
-  if (!textBlinks_) layout.charBlinkOn = layout_.charBlinkOn;  // phases that show nothing
-  std::uint16_t mask = 0;
-  if (!valid_ || !(layout == layout_)) {
-    DrawIndices(vga, microseconds);
-    layout.charBlinkOn = pc::VideoTiming::CharBlinkOn(frame);  // the phase just drawn
-    layout_ = std::move(layout);
-    mask = 0xFFFF;
+  // The cells to draw again.
+  std::array<bool, kCells> redraw{};
+  const bool everything = !valid_ || vga.attributes().blinkEnabled != blinkEnabled_;
+  // Text and font are compared only when display memory was written.
+  const bool memoryWritten = !valid_ || vga.memoryChanges() != memoryChanges_;
+  memoryChanges_ = vga.memoryChanges();
+  std::array<bool, 256> glyphChanged{};
+  for (int code = 0; code < 256 && memoryWritten; ++code) {
+    std::uint8_t* drawn = &glyphs_[static_cast<std::size_t>(code) * 16];
+    if (std::memcmp(drawn, vga.GlyphRows(code), 16) == 0) continue;
+    glyphChanged[static_cast<std::size_t>(code)] = true;
+    std::memcpy(drawn, vga.GlyphRows(code), 16);
   }
+  const bool blinkTurned = blinkOn != charBlinkOn_;
+  bool any = false;
+  if (memoryWritten || everything || blinkTurned)
+    for (int cell = 0; cell < kCells; ++cell) {
+      const std::uint8_t ch = vga.CellChar(cell), attr = vga.CellAttr(cell);
+      std::uint8_t* drawn = &cells_[static_cast<std::size_t>(cell) * 2];
+      const bool again = everything || drawn[0] != ch || drawn[1] != attr || glyphChanged[ch] ||
+                         (blinkTurned && (attr & 0x80) != 0);
+      drawn[0] = ch;
+      drawn[1] = attr;
+      redraw[static_cast<std::size_t>(cell)] = again;
+      any = any || again;
+    }
+  if (!(cursor == cursor_)) {
+    for (const Cursor& c : {cursor, cursor_})
+      if (c.shown && c.cell >= 0 && c.cell < kCells) {
+        redraw[static_cast<std::size_t>(c.cell)] = true;
+        any = true;
+      }
+  }
+  blinkEnabled_ = vga.attributes().blinkEnabled;
+  charBlinkOn_ = blinkOn;
+  cursor_ = cursor;
+  if (any) Redraw(vga, microseconds, redraw);
+
+  // Cells that show a colour whose value changed.
   const render::TextColours colours = render::CurrentTextColours(vga);
+  std::uint16_t recoloured = 0;
   for (int n = 0; n < 16; ++n)
-    if (!valid_ || colours[static_cast<std::size_t>(n)] != colours_[static_cast<std::size_t>(n)])
-      mask = static_cast<std::uint16_t>(mask | 1u << n);
+    if (colours[static_cast<std::size_t>(n)] != colours_[static_cast<std::size_t>(n)])
+      recoloured = static_cast<std::uint16_t>(recoloured | 1u << n);
   colours_ = colours;
-  const bool first = !valid_;
+  if (recoloured != 0 && valid_)
+    for (int cell = 0; cell < kCells; ++cell)
+      if ((cellColours_[static_cast<std::size_t>(cell)] & recoloured) != 0)
+        redraw[static_cast<std::size_t>(cell)] = any = true;
   valid_ = true;
-  if (mask == 0) return {};
-  const RowSpan changed = Recolour(mask);
-  return first ? RowSpan{0, kH} : changed;
+  NoteBlinking(vga, memoryWritten || everything);
+  if (!any) return {};
+  return RectsOf(redraw, kMostRects);
 }
 
 }  // namespace window

@@ -1,7 +1,9 @@
-// The picture as colour numbers (0-15) per pixel, the renderer's first pass, and as
-// 0x00RRGGBB pixels coloured through the DAC. A palette change (a fade, a pulse) only
-// recolours the rows that show an affected colour, without drawing the text again; every
-// update reports which rows of pixels changed, so the window repaints just those.
+// The picture as colour numbers (0-15) per pixel, the renderer's first pass, with the colours
+// those numbers show now. An update draws again only the cells whose character, attribute or
+// glyph changed or whose cursor or blink phase turned; a palette change (a fade, a pulse)
+// draws nothing and only marks the cells that show an affected colour. Every update reports
+// the rectangles of frame pixels whose colour may have changed, so the window repaints and
+// hands over just those.
 #pragma once
 
 #include <array>
@@ -9,23 +11,38 @@
 #include <vector>
 
 #include "platform/vga.h"
+#include "render/colour_numbers.h"
 #include "render/text_colours.h"
 
 namespace window {
 
-struct RowSpan {
-  int first = 0, last = 0;  // pixel rows [first, last) of the 720x400 frame
-  bool empty() const { return first >= last; }
+// Pixels [left, right) x [top, bottom).
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return left >= right || top >= bottom; }
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
 };
+
+// What an update changed: a few rectangles, none overlapping; empty when nothing changed.
+using Damage = std::vector<Rect>;
+// The smallest rectangle holding them all.
+Rect Bounds(const Damage& damage);
 
 class IndexedFrame {
  public:
   IndexedFrame();
 
   // Brings the picture up to the adapter at program time `microseconds` (which decides the
-  // blink phases). Returns the rows whose pixels changed.
-  RowSpan Update(const pc::VgaAdapter& vga, std::int64_t microseconds);
-  const std::uint32_t* pixels() const { return pixels_.data(); }
+  // blink phases). Returns the frame pixels whose colour may have changed: the runs of
+  // changed cells on each text row, runs of the same columns on adjacent rows joined, or
+  // their bounds where they would be too many.
+  Damage Update(const pc::VgaAdapter& vga, std::int64_t microseconds);
+  // render::kFrameWidth x kFrameHeight colour numbers, row-major.
+  const std::uint8_t* numbers() const { return numbers_.data(); }
+  const render::TextColours& colours() const { return colours_; }
+  // The picture as 0x00RRGGBB pixels.
+  std::vector<std::uint32_t> Pixels() const;
   // True when the adapter was written since the last update.
   bool Behind(const pc::VgaAdapter& vga) const { return !valid_ || vga.changes() != changes_; }
 
@@ -34,32 +51,37 @@ class IndexedFrame {
   bool textBlinks() const { return textBlinks_; }
 
  private:
-  // What the colour numbers were drawn from.
-  struct Layout {
-    std::vector<std::uint8_t> cells;   // character and attribute bytes of the 2000 cells
-    std::vector<std::uint8_t> glyphs;  // 16 rows of each of the 256 glyphs
-    std::array<std::uint8_t, 16> palette{};
-    bool blinkEnabled = false;
-    bool cursorShown = false;  // visible and in its on phase
-    int cursorCell = 0, cursorStart = 0, cursorEnd = 0;
-    bool charBlinkOn = false;  // matters only with blinking text on the screen
-    bool operator==(const Layout&) const = default;
+  static constexpr int kCells = render::kColumns * render::kRows;
+  static constexpr std::size_t kMostRects = 8;
+
+  // The cursor as drawn: the cell it covers and its scan lines, or none.
+  struct Cursor {
+    bool shown = false;
+    int cell = 0, start = 0, end = 0;
+    bool operator==(const Cursor&) const = default;
   };
 
   bool valid_ = false;
-  std::uint64_t changes_ = 0;  // the adapter's change count last seen
-  Layout layout_;
-  std::vector<std::uint8_t> indices_;
-  std::vector<std::uint16_t> rowColours_;  // per pixel row: a bit for each colour it shows
+  std::uint64_t changes_ = 0;        // the adapter's change count last seen
+  std::uint64_t memoryChanges_ = 0;  // and its count of display memory writes
+  // What the colour numbers were drawn from.
+  std::array<std::uint8_t, kCells * 2> cells_{};  // character and attribute bytes
+  std::array<std::uint8_t, 256 * 16> glyphs_{};   // 16 rows of each glyph
+  bool blinkEnabled_ = false;
+  bool charBlinkOn_ = false;  // the text blink phase drawn
+  Cursor cursor_;
+  std::vector<std::uint8_t> numbers_;
+  std::array<std::uint16_t, kCells> cellColours_{};  // per cell: a bit for each colour it shows
   render::TextColours colours_{};
-  std::vector<std::uint32_t> pixels_;
   bool cursorBlinks_ = false;
   bool textBlinks_ = false;
 
-  Layout LayoutOf(const pc::VgaAdapter& vga, std::int64_t frame) const;
-  void DrawIndices(const pc::VgaAdapter& vga, std::int64_t microseconds);
-  // Recolours rows showing any colour in `colourMask`; returns the rows that changed.
-  RowSpan Recolour(std::uint16_t colourMask);
+  Cursor CursorAt(const pc::VgaAdapter& vga, std::int64_t frame) const;
+  // Draws the cells marked in `redraw` again.
+  void Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
+              const std::array<bool, kCells>& redraw);
+  // The cursor's blink, and with `text` whether blinking text shows.
+  void NoteBlinking(const pc::VgaAdapter& vga, bool text);
 };
 
 }  // namespace window

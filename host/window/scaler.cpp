@@ -41,50 +41,100 @@ void Scaler::Configure(const Placement& placement) {
   lineRow_[0] = lineRow_[1] = -1;
 }
 
-RowSpan Scaler::PictureRows(RowSpan frameRows) const {
-  RowSpan out{height(), 0};
-  for (int i = 0; i < height(); ++i) {
-    const Tap& t = rows_[static_cast<std::size_t>(i)];
-    const int low = std::min(t.a, t.b), high = std::max(t.a, t.b);
-    if (high >= frameRows.first && low < frameRows.last) {
-      out.first = std::min(out.first, i);
-      out.last = i + 1;
-    }
+namespace {
+
+// The output pixels [first, last) of an axis whose taps reach frame pixels [low, high). Taps
+// go forward along the axis, and b is never before a.
+void Span(const auto& taps, int low, int high, int& first, int& last) {
+  const auto begin = taps.begin(), end = taps.end();
+  first = static_cast<int>(
+      std::partition_point(begin, end, [&](const auto& t) { return t.b < low; }) - begin);
+  last = static_cast<int>(
+      std::partition_point(begin, end, [&](const auto& t) { return t.a < high; }) - begin);
+}
+
+// A frame row as pixels, at least its columns [first, last].
+struct RgbSource {
+  const std::uint32_t* frame;
+  const std::uint32_t* Row(int row, int, int, std::uint32_t*) const {
+    return frame + static_cast<std::ptrdiff_t>(row) * render::kFrameWidth;
   }
+};
+
+struct NumberSource {
+  const std::uint8_t* numbers;
+  const render::TextColours& colours;
+  const std::uint32_t* Row(int row, int first, int last, std::uint32_t* scratch) const {
+    const std::uint8_t* in = numbers + static_cast<std::ptrdiff_t>(row) * render::kFrameWidth;
+    for (int x = first; x <= last; ++x) scratch[x] = colours[in[x] & 15u];
+    return scratch;
+  }
+};
+
+}  // namespace
+
+Rect Scaler::PictureArea(const Rect& frameArea) const {
+  Rect out;
+  Span(columns_, frameArea.left, frameArea.right, out.left, out.right);
+  Span(rows_, frameArea.top, frameArea.bottom, out.top, out.bottom);
+  if (out.empty()) return {};
   return out;
 }
 
-const std::uint32_t* Scaler::ScaledLine(const std::uint32_t* frame, int row) {
+template <typename Source>
+const std::uint32_t* Scaler::ScaledLine(const Source& source, int row, int left, int right) {
   for (int k = 0; k < 2; ++k)
     if (lineRow_[k] == row) return line_[k].data();
   // Replace the line not used last: rows are painted top to bottom.
   const int k = lineRow_[0] < lineRow_[1] ? 0 : 1;
   lineRow_[k] = row;
   std::uint32_t* out = line_[k].data();
-  const std::uint32_t* in = frame + static_cast<std::ptrdiff_t>(row) * render::kFrameWidth;
-  for (std::size_t x = 0; x < columns_.size(); ++x) {
-    const Tap& t = columns_[x];
-    out[x] = t.weight == 0 ? in[t.a] : Blend(in[t.a], in[t.b], t.weight);
+  const int first = std::min(columns_[static_cast<std::size_t>(left)].a,
+                             columns_[static_cast<std::size_t>(left)].b);
+  const int last = std::max(columns_[static_cast<std::size_t>(right - 1)].a,
+                            columns_[static_cast<std::size_t>(right - 1)].b);
+  const std::uint32_t* in = source.Row(row, first, last, frameRow_.data());
+  for (int x = left; x < right; ++x) {
+    const Tap& t = columns_[static_cast<std::size_t>(x)];
+    const std::uint32_t a = in[t.a];
+    if (t.weight == 0) {
+      out[x] = a;
+      continue;
+    }
+    const std::uint32_t b = in[t.b];
+    out[x] = a == b ? a : Blend(a, b, t.weight);
   }
   return out;
 }
 
-void Scaler::Paint(const std::uint32_t* frame, int first, int last, std::uint32_t* out, int pitch) {
+template <typename Source>
+void Scaler::PaintFrom(const Source& source, const Rect& area, std::uint32_t* out, int pitch) {
   lineRow_[0] = lineRow_[1] = -1;  // the frame may have changed since the last paint
-  first = std::max(first, 0);
-  last = std::min(last, height());
-  const std::size_t bytes = columns_.size() * sizeof(std::uint32_t);
-  for (int i = first; i < last; ++i) {
+  const int left = std::max(area.left, 0), right = std::min(area.right, width());
+  const int top = std::max(area.top, 0), bottom = std::min(area.bottom, height());
+  if (left >= right) return;
+  const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
+  for (int i = top; i < bottom; ++i) {
     const Tap& t = rows_[static_cast<std::size_t>(i)];
     std::uint32_t* target = out + static_cast<std::ptrdiff_t>(i) * pitch;
-    const std::uint32_t* a = ScaledLine(frame, t.a);
+    const std::uint32_t* a = ScaledLine(source, t.a, left, right);
     if (t.weight == 0) {
-      std::memcpy(target, a, bytes);
+      std::memcpy(target + left, a + left, bytes);
       continue;
     }
-    const std::uint32_t* b = ScaledLine(frame, t.b);
-    for (std::size_t x = 0; x < columns_.size(); ++x) target[x] = Blend(a[x], b[x], t.weight);
+    const std::uint32_t* b = ScaledLine(source, t.b, left, right);
+    for (int x = left; x < right; ++x)
+      target[x] = a[x] == b[x] ? a[x] : Blend(a[x], b[x], t.weight);
   }
+}
+
+void Scaler::Paint(const std::uint32_t* frame, const Rect& area, std::uint32_t* out, int pitch) {
+  PaintFrom(RgbSource{frame}, area, out, pitch);
+}
+
+void Scaler::Paint(const std::uint8_t* numbers, const render::TextColours& colours,
+                   const Rect& area, std::uint32_t* out, int pitch) {
+  PaintFrom(NumberSource{numbers, colours}, area, out, pitch);
 }
 
 }  // namespace window

@@ -4,6 +4,10 @@
 // two frame pixels takes their mix by the share of each (area sampling). So an edge blends
 // at most one window pixel, and from twice the size up every frame pixel keeps window
 // pixels of its own colour: text stays crisp with columns and rows of even weight.
+//
+// The frame comes as 0x00RRGGBB pixels or as colour numbers with the colours they show; the
+// window paints from colour numbers, so a palette change repaints its area by looking the
+// colours up again, with no picture of its own to keep.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +15,8 @@
 
 #include "host/window/indexed_frame.h"
 #include "host/window/picture_layout.h"
+#include "render/colour_numbers.h"
+#include "render/text_colours.h"
 
 namespace window {
 
@@ -20,12 +26,15 @@ class Scaler {
   void Configure(const Placement& placement);
   int width() const { return static_cast<int>(columns_.size()); }
   int height() const { return static_cast<int>(rows_.size()); }
+  Rect Whole() const { return {0, 0, width(), height()}; }
 
-  // The picture rows that show the frame rows `frameRows`.
-  RowSpan PictureRows(RowSpan frameRows) const;
-  // Paints picture rows [first, last) of `frame`; `out` points at the picture's top-left
-  // pixel, `pitch` is the output's row length in pixels.
-  void Paint(const std::uint32_t* frame, int first, int last, std::uint32_t* out, int pitch);
+  // The picture pixels that show the frame pixels `frameArea`.
+  Rect PictureArea(const Rect& frameArea) const;
+  // Paints `area` of the picture; `out` points at the picture's top-left pixel, `pitch` is
+  // the output's row length in pixels.
+  void Paint(const std::uint32_t* frame, const Rect& area, std::uint32_t* out, int pitch);
+  void Paint(const std::uint8_t* numbers, const render::TextColours& colours, const Rect& area,
+             std::uint32_t* out, int pitch);
 
  private:
   struct Tap {
@@ -35,8 +44,12 @@ class Scaler {
   std::vector<Tap> columns_, rows_;
   std::vector<std::uint32_t> line_[2];  // frame rows scaled across, for the rows below
   int lineRow_[2] = {-1, -1};
+  std::vector<std::uint32_t> frameRow_ = std::vector<std::uint32_t>(render::kFrameWidth);
 
-  const std::uint32_t* ScaledLine(const std::uint32_t* frame, int row);
+  template <typename Source>
+  void PaintFrom(const Source& source, const Rect& area, std::uint32_t* out, int pitch);
+  template <typename Source>
+  const std::uint32_t* ScaledLine(const Source& source, int row, int left, int right);
 };
 
 // The colour `weight`/256 of the way from p to q (0x00RRGGBB).

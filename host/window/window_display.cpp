@@ -24,8 +24,7 @@ bool IsXrgb(const SDL_PixelFormat* f) {
 
 }  // namespace
 
-WindowDisplay::WindowDisplay(const host::HostOptions& options)
-    : scaling_(options.scaling), frame_(render::kFrameWidth * render::kFrameHeight, 0) {
+WindowDisplay::WindowDisplay(const host::HostOptions& options) : scaling_(options.scaling) {
   // The window system takes the pixels straight, with no graphics driver in between.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -93,40 +92,49 @@ std::uint32_t* WindowDisplay::Target(SDL_Surface* surface, int& pitch) {
   return static_cast<std::uint32_t*>(target->pixels);
 }
 
-void WindowDisplay::Publish(SDL_Surface* surface, const SDL_Rect* rect) {
+void WindowDisplay::Publish(SDL_Surface* surface, const SDL_Rect* rects, int count) {
   if (canvas_ != nullptr) {
-    SDL_Rect area = rect != nullptr ? *rect : SDL_Rect{0, 0, outWidth_, outHeight_};
-    SDL_BlitSurface(canvas_, &area, surface, &area);
+    if (rects == nullptr) {
+      SDL_BlitSurface(canvas_, nullptr, surface, nullptr);
+    } else {
+      for (int i = 0; i < count; ++i) {
+        SDL_Rect area = rects[i];
+        SDL_BlitSurface(canvas_, &area, surface, &area);
+      }
+    }
   }
-  if (rect != nullptr) {
-    SDL_UpdateWindowSurfaceRects(window_, rect, 1);
+  if (rects != nullptr) {
+    SDL_UpdateWindowSurfaceRects(window_, rects, count);
   } else {
     SDL_UpdateWindowSurface(window_);
   }
 }
 
-void WindowDisplay::Show(const std::uint32_t* pixels, RowSpan changed) {
-  if (changed.empty()) return;
-  const std::size_t offset = static_cast<std::size_t>(changed.first) * render::kFrameWidth;
-  const std::size_t count =
-      static_cast<std::size_t>(changed.last - changed.first) * render::kFrameWidth;
-  std::copy_n(pixels + offset, count, frame_.begin() + static_cast<std::ptrdiff_t>(offset));
+bool WindowDisplay::Show(const IndexedFrame& picture, const Damage& changed) {
+  shown_ = &picture;
+  if (changed.empty()) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   const int knownWidth = outWidth_, knownHeight = outHeight_;
   int pitch = 0;
   std::uint32_t* out = Target(surface, pitch);
-  if (out == nullptr) return;
+  if (out == nullptr) return false;
   if (outWidth_ != knownWidth || outHeight_ != knownHeight) {
     Redraw();  // a new size: borders and all
-    return;
+    return true;
   }
-  const RowSpan rows = scaler_.PictureRows(changed);
-  if (rows.empty()) return;
-  scaler_.Paint(frame_.data(), rows.first, rows.last,
-                out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
-  const SDL_Rect rect{placement_.x, placement_.y + rows.first, placement_.width,
-                      rows.last - rows.first};
-  Publish(surface, &rect);
+  std::uint32_t* picturePixels =
+      out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x;
+  std::vector<SDL_Rect> rects;
+  for (const Rect& frameArea : changed) {
+    const Rect area = scaler_.PictureArea(frameArea);
+    if (area.empty()) continue;
+    scaler_.Paint(picture.numbers(), picture.colours(), area, picturePixels, pitch);
+    rects.push_back(
+        {placement_.x + area.left, placement_.y + area.top, area.width(), area.height()});
+  }
+  if (rects.empty()) return false;
+  Publish(surface, rects.data(), static_cast<int>(rects.size()));
+  return true;
 }
 
 void WindowDisplay::Redraw() {
@@ -136,9 +144,10 @@ void WindowDisplay::Redraw() {
   if (out == nullptr) return;
   for (int y = 0; y < outHeight_; ++y)
     std::fill_n(out + static_cast<std::ptrdiff_t>(y) * pitch, outWidth_, 0u);
-  scaler_.Paint(frame_.data(), 0, scaler_.height(),
-                out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
-  Publish(surface, nullptr);
+  if (shown_ != nullptr)
+    scaler_.Paint(shown_->numbers(), shown_->colours(), scaler_.Whole(),
+                  out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
+  Publish(surface, nullptr, 0);
 }
 
 void WindowDisplay::ToggleFullscreen() {

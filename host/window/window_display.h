@@ -1,7 +1,8 @@
 // The desktop window and what is drawn in it: the 720x400 frame scaled into the window by
 // the chosen scaling (picture_layout.h, scaler.h) on black borders. The front-end paints
-// the window's pixels itself and hands the window system only the rows that changed, so
-// the window needs no graphics driver and a palette pulse costs a few rows.
+// the window's pixels itself, straight from the picture's colour numbers, and hands the
+// window system only the rectangle that changed, so the window needs no graphics driver
+// and a palette pulse costs the few cells that show the colour.
 #pragma once
 
 #include <SDL2/SDL_video.h>
@@ -29,9 +30,11 @@ class WindowDisplay {
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;
 
-  // Shows a frame (render::kFrameWidth x kFrameHeight pixels, 0x00RRGGBB) that differs from
-  // the one shown in the rows `changed`.
-  void Show(const std::uint32_t* pixels, RowSpan changed);
+  // Shows `picture`, which differs from the picture shown before in the frame pixels
+  // `changed`. The display paints from it again when the window needs it (Redraw), so it
+  // must stay until the next Show. Returns true when it handed pixels to the window system
+  // (which synchronises with it).
+  bool Show(const IndexedFrame& picture, const Damage& changed);
   // Paints the whole window again, for a new window size or uncovered window contents.
   void Redraw();
   void ToggleFullscreen();
@@ -44,7 +47,7 @@ class WindowDisplay {
  private:
   host::Scaling scaling_;
   SDL_Window* window_ = nullptr;
-  std::vector<std::uint32_t> frame_;  // the frame shown
+  const IndexedFrame* shown_ = nullptr;  // the picture shown
   Placement placement_;
   Scaler scaler_;
   int outWidth_ = -1, outHeight_ = -1;
@@ -53,7 +56,8 @@ class WindowDisplay {
 
   // The pixels to paint, and their row length in pixels; null when the window has none.
   std::uint32_t* Target(SDL_Surface* surface, int& pitch);
-  void Publish(SDL_Surface* surface, const SDL_Rect* rect);
+  // Hands over `count` rectangles of the window, or all of it when `rects` is null.
+  void Publish(SDL_Surface* surface, const SDL_Rect* rects, int count);
 };
 
 }  // namespace window

@@ -48,6 +48,7 @@ void WindowHost::Turn(pc::Machine& machine, pc::PollKind kind) {
     return;
   }
   lastKind_ = kind;
+  if (kind != pc::PollKind::KeyFound) PresentAfterKey(kind != pc::PollKind::PortRead);
   const std::int64_t now = machine.Now();
   if (now < nextPump_) return;
   nextPump_ = now + kPumpMicroseconds;
@@ -59,6 +60,7 @@ void WindowHost::Turn(pc::Machine& machine, pc::PollKind kind) {
 }
 
 void WindowHost::SleepUntil(std::int64_t wallMicroseconds) {
+  PresentAfterKey(true);
   keyArrived_ = false;
   bool eventsTaken = true;  // the last turn or wait took them; the wait below takes new ones
   for (;;) {
@@ -85,7 +87,10 @@ void WindowHost::SleepUntil(std::int64_t wallMicroseconds) {
       eventsTaken = false;
       continue;
     }
-    eventsTaken = !wait_.Wait(timeoutMs);  // else they are taken next round
+    eventsTaken = !wait_.Wait(timeoutMs, synced_);  // else they are taken next round
+    // A wait that ran out leaves the connection as synchronised as it found it, or as the
+    // flush before it made it; one that found events does not.
+    synced_ = eventsTaken;
     probe_.WokeUp();
   }
 }
@@ -117,6 +122,7 @@ void WindowHost::ThrowIfClosed() const {
 }
 
 void WindowHost::Pump() {
+  synced_ = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
   Settle();
@@ -174,7 +180,7 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   if (lastKeyWasRepeat_) return;  // the typematic repeat is our own
   pendingText_.reset();
   if (probe_.dumpsFrames() && key.keysym.scancode == SDL_SCANCODE_F12) {
-    if (!frozen_) probe_.DumpFrame(picture_.pixels());
+    if (!frozen_) probe_.DumpFrame(picture_.Pixels().data());
     frozen_ = !frozen_;
     return;
   }
@@ -260,10 +266,23 @@ void WindowHost::PresentIfDue() {
   if (!frozen_ && Present(time)) nextPresentWall_ = wall + refreshMicroseconds_ * 9 / 10;
 }
 
+void WindowHost::PresentAfterKey(bool programWaits) {
+  if (machine_.KeysRead() != keysSeen_) {
+    keysSeen_ = machine_.KeysRead();
+    afterKey_ = true;
+  }
+  if (!afterKey_) return;
+  if (programWaits) afterKey_ = false;
+  if (frozen_ || !picture_.Behind(machine_.vga())) return;
+  const std::int64_t time = DisplayTime();
+  shownFrame_ = pc::VideoTiming::FrameAt(time);
+  if (Present(time)) nextPresentWall_ = clock_.Wall() + refreshMicroseconds_ * 9 / 10;
+}
+
 bool WindowHost::Present(std::int64_t time) {
-  const RowSpan changed = picture_.Update(machine_.vga(), time);
+  const Damage changed = picture_.Update(machine_.vga(), time);
   if (changed.empty()) return false;
-  display_.Show(picture_.pixels(), changed);
+  if (display_.Show(picture_, changed)) synced_ = true;
   probe_.FramePresented();
   return true;
 }

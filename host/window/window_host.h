@@ -1,10 +1,12 @@
 // The window front-end: takes the desktop's events at the program's poll points, turns keys
 // into BIOS strokes, and presents a frame whenever the emulated display starts a new frame
-// with a changed picture. While the program is ahead of the wall clock it sleeps on the
-// window's events; while it waits for a key it sleeps until a key, a blink phase or the
-// cursor blink changes the picture, so a still screen costs nothing. Closing the window ends
-// the run with exit code 0; the window destroyed by another program, with kExitDisplayLost
-// (x11_watch.h, which also ends the process when the display connection is lost).
+// with a changed picture, at most once per display refresh; a picture that a key changed is
+// presented as soon as the program has drawn it. While the program is ahead of the wall clock
+// it sleeps on the window's events; while it waits for a key it sleeps until a key, a blink
+// phase or the cursor blink changes the picture, so a still screen costs nothing. Closing the
+// window ends the run with exit code 0; the window destroyed by another program, with
+// kExitDisplayLost (x11_watch.h, which also ends the process when the display connection is
+// lost).
 #pragma once
 
 #include <SDL2/SDL_events.h>
@@ -34,6 +36,7 @@ class WindowHost final : public host::HostFrontend {
 
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
   void SleepUntil(std::int64_t wallMicroseconds) override;
+  bool InputWaiting() const override { return !machine_.NoKeysWaiting(); }
 
   // Presents the machine's picture at once: the first frame, before the program runs.
   void Start() override;
@@ -60,8 +63,13 @@ class WindowHost final : public host::HostFrontend {
   bool frozen_ = false;               // probe: the window holds a dumped frame
   bool closeRequested_ = false;
   bool keyArrived_ = false;
+  // Nothing waits to be sent to the window system and every event that came is in the event
+  // queue: a frame was handed over, or a wait ran out, since events were last taken.
+  bool synced_ = false;
   std::int64_t nextPresentWall_ = 0;  // the display refreshes again (wall time)
   pc::PollKind lastKind_ = pc::PollKind::Delay;
+  std::uint64_t keysSeen_ = 0;     // the program's count of keys read at the last look
+  bool afterKey_ = false;          // it read a key and has not waited since
   std::int64_t nextPump_ = 0;      // program time
   std::int64_t nextPumpWall_ = 0;  // wall time
   std::optional<PendingText> pendingText_;
@@ -80,6 +88,11 @@ class WindowHost final : public host::HostFrontend {
   void Queue(const pc::KeyStroke& stroke);
   void RepeatHeldKey();
   void PresentIfDue();
+  // A picture that a key changed is shown as soon as it is complete: at every poll point
+  // after the program read a key where the picture changed, until the program next waits
+  // (`programWaits`: a key poll that found nothing, a delay, a sleep). Later frames keep
+  // their pace.
+  void PresentAfterKey(bool programWaits);
   // Shows the picture at program time `time`; false when nothing had changed.
   bool Present(std::int64_t time);
   // Wall time at which the picture next changes by itself; kNever for a still picture.

@@ -70,10 +70,11 @@ Dump ParseDump(const std::string& json) {
 class HookedHost final : public host::HostFrontend {
  public:
   HookedHost(headless::ParsedScript script, host::MagazineRun& run, std::string trigger,
-             std::function<void()> hook)
+             std::function<void()> hook, bool everyTurn)
       : inner_(std::move(script), "script", run.machine(), run.state()),
         trigger_(std::move(trigger)),
-        hook_(std::move(hook)) {
+        hook_(std::move(hook)),
+        everyTurn_(everyTurn) {
     inner_.KeepDumpsInMemory();
   }
   void Turn(pc::Machine& machine, pc::PollKind kind) override {
@@ -85,6 +86,7 @@ class HookedHost final : public host::HostFrontend {
     }
   }
   std::int64_t NextDeadline() const override { return inner_.NextDeadline(); }
+  bool IdleUntilDeadline() const override { return !everyTurn_ && inner_.IdleUntilDeadline(); }
   void Finish(host::Outcome& outcome) override { inner_.Finish(outcome); }
   const std::map<std::string, std::string>& dumps() const { return inner_.keptDumps(); }
 
@@ -92,6 +94,7 @@ class HookedHost final : public host::HostFrontend {
   headless::HeadlessHost inner_;
   std::string trigger_;
   std::function<void()> hook_;
+  bool everyTurn_;
 };
 
 }  // namespace
@@ -152,7 +155,8 @@ RunResult Run(const std::string& script, const RunOptions& options) {
   program.openAt = options.openAt;
   for (const auto& path : options.view) program.viewFiles.push_back(host::ReadViewerFile(path));
   host::MagazineRun run(settings, std::move(program));
-  HookedHost frontend(std::move(parsed), run, options.hookAfterDump, options.hook);
+  HookedHost frontend(std::move(parsed), run, options.hookAfterDump, options.hook,
+                      options.everyTurn);
 
   RunResult result;
   ::testing::internal::CaptureStdout();

@@ -67,6 +67,9 @@ struct RunOptions {
   // Called after every front-end turn once a dump of this name has been written; runs once.
   std::string hookAfterDump;
   std::function<void()> hook;
+  // The front-end keeps every turn, so the platform polls one by one where it would leave
+  // idle polls out: the reference for runs that move time on in steps.
+  bool everyTurn = false;
 };
 
 RunResult Run(const std::string& script, const RunOptions& options = {});

@@ -39,7 +39,7 @@ class IntroWipeTest : public EffectsTest {
   void RecordSteps() {
     lastChanges = machine.vga().changes();
     frontend.onTurn = [this](pc::Machine& m, pc::PollKind kind) {
-      if (kind == pc::PollKind::KeyEmpty) ++emptyPolls;
+      if (kind == pc::PollKind::KeyEmpty || kind == pc::PollKind::KeyWait) ++emptyPolls;
       if (kind != pc::PollKind::PortRead || m.vga().changes() == lastChanges) return;
       lastChanges = m.vga().changes();
       steps.push_back({Screen(), m.Now()});
@@ -50,7 +50,7 @@ class IntroWipeTest : public EffectsTest {
   std::vector<Step> steps;
   std::uint64_t lastChanges = 0;
   std::size_t keyAtStep = 0;  // 0: no key from the front-end
-  int emptyPolls = 0;
+  int emptyPolls = 0;         // key polls that found no key
 };
 
 TEST_F(IntroWipeTest, RowsSlideInAndOutWithTheStatedGeometry) {
@@ -100,7 +100,7 @@ TEST_F(IntroWipeTest, WaitsForAKeyOnTheCompleteImage) {
   bool typed = false;
   frontend.onTurn = [this, &typed, record = frontend.onTurn](pc::Machine& m, pc::PollKind kind) {
     record(m, kind);
-    if (kind == pc::PollKind::KeyEmpty && emptyPolls == 1000 && !typed) {
+    if (kind == pc::PollKind::KeyWait && emptyPolls == 1000 && !typed) {
       EXPECT_EQ(steps.size(), 80u);
       EXPECT_EQ(Screen(), kImage);
       m.QueueKey({'x', 0x2D});

@@ -82,7 +82,7 @@ std::vector<std::uint32_t> Paint(const Placement& p, const std::vector<std::uint
   window::Scaler scaler;
   scaler.Configure(p);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(p.width * p.height));
-  scaler.Paint(frame.data(), 0, p.height, out.data(), p.width);
+  scaler.Paint(frame.data(), scaler.Whole(), out.data(), p.width);
   return out;
 }
 
@@ -140,16 +140,47 @@ TEST(Scaler, SharpScalingBlendsOnlyAtEdgesAndKeepsEveryFramePixel) {
   }
 }
 
-TEST(Scaler, ChangedFrameRowsMapToTheirBandOfPictureRows) {
+TEST(Scaler, ChangedFramePixelsMapToTheirAreaOfThePicture) {
   window::Scaler scaler;
   scaler.Configure(window::PlacePicture(Scaling::Integer, {1920, 1080}));
-  const window::RowSpan band = scaler.PictureRows({16, 32});
-  EXPECT_EQ(band.first, 32);
-  EXPECT_EQ(band.last, 64);
+  const window::Rect block = scaler.PictureArea({90, 16, 99, 32});
+  EXPECT_EQ(block.left, 180);
+  EXPECT_EQ(block.right, 198);
+  EXPECT_EQ(block.top, 32);
+  EXPECT_EQ(block.bottom, 64);
   scaler.Configure(window::PlacePicture(Scaling::SharpBilinear, {1920, 1080}));
-  const window::RowSpan blended = scaler.PictureRows({16, 32});
-  EXPECT_GE(blended.first, 42);  // 2.7 picture rows a frame row, one more for the blend
-  EXPECT_LE(blended.last, 88);
+  const window::Rect blended = scaler.PictureArea({90, 16, 99, 32});
+  EXPECT_GE(blended.top, 42);  // 2.7 picture rows a frame row, one more for the blend
+  EXPECT_LE(blended.bottom, 88);
+  EXPECT_GE(blended.left, 179);  // 2 picture columns a frame column
+  EXPECT_LE(blended.right, 199);
+}
+
+TEST(Scaler, PaintingAnAreaFromColourNumbersPaintsWhatTheFrameShows) {
+  // Colour numbers in a pattern, and the same frame as pixels.
+  std::vector<std::uint8_t> numbers(render::kFramePixels);
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    numbers[i] = static_cast<std::uint8_t>((i * 7 + i / kW * 3) % 16);
+  render::TextColours colours{};
+  for (std::size_t n = 0; n < 16; ++n) colours[n] = static_cast<std::uint32_t>(n * 0x0F1D2B);
+  std::vector<std::uint32_t> frame(numbers.size());
+  render::ColourPixels(colours, numbers.data(), numbers.size(), frame.data());
+  for (const Size output : {Size{1920, 1080}, Size{1376, 1032}, Size{800, 600}}) {
+    SCOPED_TRACE(std::to_string(output.width) + "x" + std::to_string(output.height));
+    const Placement p = window::PlacePicture(Scaling::SharpBilinear, output);
+    const auto whole = Paint(p, frame);
+    window::Scaler scaler;
+    scaler.Configure(p);
+    const window::Rect area = scaler.PictureArea({100, 37, 260, 90});
+    std::vector<std::uint32_t> out(whole.size(), 0xDEAD);
+    scaler.Paint(numbers.data(), colours, area, out.data(), p.width);
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+        const std::size_t i = static_cast<std::size_t>(y * p.width + x);
+        ASSERT_EQ(out[i], inside ? whole[i] : 0xDEAD) << x << "," << y;
+      }
+  }
 }
 
 class IndexedFrameTest : public ::testing::Test {
@@ -161,31 +192,73 @@ class IndexedFrameTest : public ::testing::Test {
   // The indexed frame shows what the renderer draws.
   void ExpectSameAsRenderer(std::int64_t time) {
     render::RenderFrame(machine.vga(), time, rendered.data());
-    ASSERT_EQ(0, std::memcmp(frame.pixels(), rendered.data(), rendered.size() * 4));
+    ASSERT_EQ(frame.Pixels(), rendered);
   }
 };
 
-TEST_F(IndexedFrameTest, PaletteChangesRecolourOnlyTheRowsShowingTheColour) {
+TEST_F(IndexedFrameTest, PaletteChangesMarkOnlyTheCellsShowingTheColour) {
   pc::VgaAdapter& vga = machine.vga();
   vga.SetCell(80 * 3 + 10, 'K', 0x05);  // magenta on row 3 only
   vga.WritePort(0x3D4, 0x0A);
   vga.WritePort(0x3D5, 0x20);  // cursor off
-  EXPECT_EQ(frame.Update(vga, 0).first, 0);
+  const window::Rect whole = window::Bounds(frame.Update(vga, 0));
+  EXPECT_EQ(whole.left, 0);
+  EXPECT_EQ(whole.top, 0);
+  EXPECT_EQ(whole.right, kW);
+  EXPECT_EQ(whole.bottom, kH);
   ExpectSameAsRenderer(0);
   EXPECT_TRUE(frame.Update(vga, 20'000).empty());
 
   vga.WritePort(0x3C8, 5);  // DAC entry 5, the magenta
   for (std::uint8_t v : {63, 10, 63}) vga.WritePort(0x3C9, v);
-  const window::RowSpan span = frame.Update(vga, 40'000);
-  EXPECT_GE(span.first, 48);
-  EXPECT_LE(span.last, 64);
+  const window::Rect magenta = window::Bounds(frame.Update(vga, 40'000));
+  EXPECT_EQ(magenta.left, 90);  // cell 10 of row 3
+  EXPECT_EQ(magenta.right, 99);
+  EXPECT_EQ(magenta.top, 48);
+  EXPECT_EQ(magenta.bottom, 64);
   ExpectSameAsRenderer(40'000);
 
-  vga.SetCell(80 * 20, 'X', 0x07);
-  const window::RowSpan text = frame.Update(vga, 60'000);
-  EXPECT_GE(text.first, 320);  // the rows of cell row 20 where the glyph has ink
-  EXPECT_LE(text.last, 336);
-  EXPECT_FALSE(text.empty());
+  // The cells written, and nothing else: one rectangle for each run of cells on a row.
+  vga.SetCell(80 * 20 + 79, 'X', 0x07);
+  vga.SetCell(80 * 22 + 40, 'Y', 0x07);
+  vga.SetCell(80 * 22 + 41, 'Z', 0x07);
+  const window::Damage text = frame.Update(vga, 60'000);
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_EQ(text[0].left, 79 * 9);
+  EXPECT_EQ(text[0].right, kW);
+  EXPECT_EQ(text[0].top, 320);
+  EXPECT_EQ(text[0].bottom, 336);
+  EXPECT_EQ(text[1].left, 40 * 9);
+  EXPECT_EQ(text[1].right, 42 * 9);
+  EXPECT_EQ(text[1].top, 352);
+  EXPECT_EQ(text[1].bottom, 368);
+  ExpectSameAsRenderer(60'000);
+
+  // Runs of the same columns on adjacent rows make one rectangle.
+  for (int row = 5; row <= 8; ++row) vga.SetCell(80 * row + 7, 'Q', 0x1F);
+  const window::Damage column = frame.Update(vga, 60'000);
+  ASSERT_EQ(column.size(), 1u);
+  EXPECT_EQ(column[0].top, 80);
+  EXPECT_EQ(column[0].bottom, 144);
+  EXPECT_EQ(column[0].width(), 9);
+  // Too many runs: their bounds.
+  for (int row = 0; row < 20; row += 2) vga.SetCell(80 * row + row, '#', 0x2E);
+  const window::Damage scattered = frame.Update(vga, 60'000);
+  ASSERT_EQ(scattered.size(), 1u);
+  EXPECT_EQ(scattered[0].left, 0);
+  EXPECT_EQ(scattered[0].right, 19 * 9);
+  ExpectSameAsRenderer(60'000);
+
+  // A glyph drawn again: the cells that show its code.
+  vga.SetCell(80 * 5 + 3, 0xD3, 0x07);
+  frame.Update(vga, 60'000);
+  const std::uint8_t rows[16] = {0xFF, 0, 0xFF};
+  vga.SetGlyphRows(0xD3, rows);
+  const window::Rect glyph = window::Bounds(frame.Update(vga, 60'000));
+  EXPECT_EQ(glyph.left, 27);
+  EXPECT_EQ(glyph.right, 36);
+  EXPECT_EQ(glyph.top, 80);
+  EXPECT_EQ(glyph.bottom, 96);
   ExpectSameAsRenderer(60'000);
 }
 
@@ -202,8 +275,13 @@ TEST_F(IndexedFrameTest, TheCursorAndBlinkingTextTurnWithTheirPhases) {
   frame.Update(vga, cursorOff);
   EXPECT_TRUE(frame.textBlinks());
   const std::int64_t blinkOff = pc::VideoTiming::FrameStart(pc::VideoTiming::kCharBlinkFrames);
-  const window::RowSpan span = frame.Update(vga, blinkOff);
-  EXPECT_FALSE(span.empty());
+  // The blinking cell (row 6, column 20) and the cursor's cell (row 4, column 0), whose
+  // phase turns on again.
+  const window::Rect blinking = window::Bounds(frame.Update(vga, blinkOff));
+  EXPECT_EQ(blinking.left, 0);
+  EXPECT_EQ(blinking.right, 21 * 9);
+  EXPECT_EQ(blinking.top, 4 * 16);
+  EXPECT_EQ(blinking.bottom, 7 * 16);
   ExpectSameAsRenderer(blinkOff);
 }
 

@@ -168,7 +168,7 @@ TEST_F(WindowUnderXvfb, SharpScalingShowsTheScaledFrameOnBlackBorders) {
   window::Scaler scaler;
   scaler.Configure(p);
   Pixels expected(static_cast<std::size_t>(size.width * size.height), 0);
-  scaler.Paint(frame.data(), 0, p.height, expected.data() + p.y * size.width + p.x, size.width);
+  scaler.Paint(frame.data(), scaler.Whole(), expected.data() + p.y * size.width + p.x, size.width);
   EXPECT_TRUE(Shows(expected));
   EXPECT_EQ(DifferentPixels(Screenshot(size), expected), 0);
 }

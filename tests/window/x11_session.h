@@ -44,6 +44,7 @@ class XvfbServer {
   bool ok() const { return display_ != nullptr; }
   const std::string& name() const { return name_; }  // ":N"
   Display* display() const { return display_; }
+  pid_t pid() const { return server_ ? server_->pid() : -1; }
 
  private:
   std::string name_;
