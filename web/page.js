@@ -19,7 +19,9 @@ Module.korvanPage = (function () {
   const touchbar = document.getElementById('touchbar');
   const screenContext = screen.getContext('2d');
   const image = screenContext.createImageData(W, H);
-  const painter = makeGlPainter() || makeCanvasPainter();
+  // ?painter=canvas asks for the canvas fallback even where WebGL works.
+  const wanted = new URLSearchParams(location.search).get('painter');
+  const painter = (wanted !== 'canvas' && makeGlPainter()) || makeCanvasPainter();
 
   const page = {
     painter: painter.kind,
@@ -60,6 +62,8 @@ Module.korvanPage = (function () {
     again.hidden = false;
   };
   page.viewFiles = viewFiles;  // File objects, as a drop gives them
+  // Paints the view again now, so that it can be read in the same task (tests).
+  page.repaint = paintView;
 
   // Resolves after `milliseconds` (negative: never), or at once when input arrives. Browsers
   // stretch timers set from timer callbacks to 4 ms after a few in a row, which would slow the
@@ -130,7 +134,7 @@ Module.korvanPage = (function () {
   // share of each (area sampling), so an edge blends at most one view pixel. Done by the GPU.
   function makeGlPainter() {
     const gl = view.getContext('webgl', { alpha: false, antialias: false, depth: false,
-      preserveDrawingBuffer: true });
+      preserveDrawingBuffer: false });
     if (!gl) return null;
     const compile = (type, source) => {
       const shader = gl.createShader(type);
@@ -179,10 +183,11 @@ Module.korvanPage = (function () {
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     const viewSize = gl.getUniformLocation(program, 'viewSize');
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, W, H, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
     return {
       kind: 'webgl',
       paint() {
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image);
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, gl.RGBA, gl.UNSIGNED_BYTE, image);
         gl.viewport(0, 0, view.width, view.height);
         gl.uniform2f(viewSize, view.width, view.height);
         gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);

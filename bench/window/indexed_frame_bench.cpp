@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/indexed_frame.h"
 #include "host/window/picture_layout.h"
 #include "host/window/scaler.h"
 #include "platform/vga.h"
+#include "render/indexed_frame.h"
 #include "tests/render/busy_screen.h"
 
 namespace {
@@ -22,7 +22,7 @@ pc::VgaAdapter BusyScreen() {
 
 void BM_TextChanged(benchmark::State& state) {
   pc::VgaAdapter vga = BusyScreen();
-  window::IndexedFrame frame;
+  render::IndexedFrame frame;
   frame.Update(vga, 0);
   int n = 0;
   for (auto _ : state) {
@@ -35,7 +35,7 @@ BENCHMARK(BM_TextChanged)->Unit(benchmark::kMicrosecond);
 
 void BM_OneColourChanged(benchmark::State& state) {
   pc::VgaAdapter vga = BusyScreen();
-  window::IndexedFrame frame;
+  render::IndexedFrame frame;
   frame.Update(vga, 0);
   std::uint8_t level = 0;
   for (auto _ : state) {
@@ -49,16 +49,16 @@ BENCHMARK(BM_OneColourChanged)->Unit(benchmark::kMicrosecond);
 
 // Painting the window's part that a pulse on the main menu changes (12 by 3 cells), and the
 // whole picture, from colour numbers, at the default window size on a 1920x1080 screen.
-void Paint(benchmark::State& state, const window::Rect& frameArea) {
+void Paint(benchmark::State& state, const render::Rect& frameArea) {
   pc::VgaAdapter vga = BusyScreen();
-  window::IndexedFrame frame;
+  render::IndexedFrame frame;
   frame.Update(vga, 0);
   window::Scaler scaler;
   const window::Placement placement =
       window::PlacePicture(host::Scaling::SharpBilinear, {1376, 1032});
   scaler.Configure(placement);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(placement.width * placement.height));
-  const window::Rect area = scaler.PictureArea(frameArea);
+  const render::Rect area = scaler.PictureArea(frameArea);
   for (auto _ : state) {
     scaler.Paint(frame.numbers(), frame.colours(), area, out.data(), placement.width);
     benchmark::DoNotOptimize(out.data());

@@ -73,8 +73,8 @@ struct NumberSource {
 
 }  // namespace
 
-Rect Scaler::PictureArea(const Rect& frameArea) const {
-  Rect out;
+render::Rect Scaler::PictureArea(const render::Rect& frameArea) const {
+  render::Rect out;
   Span(columns_, frameArea.left, frameArea.right, out.left, out.right);
   Span(rows_, frameArea.top, frameArea.bottom, out.top, out.bottom);
   if (out.empty()) return {};
@@ -108,7 +108,8 @@ const std::uint32_t* Scaler::ScaledLine(const Source& source, int row, int left,
 }
 
 template <typename Source>
-void Scaler::PaintFrom(const Source& source, const Rect& area, std::uint32_t* out, int pitch) {
+void Scaler::PaintFrom(const Source& source, const render::Rect& area, std::uint32_t* out,
+                       int pitch) {
   lineRow_[0] = lineRow_[1] = -1;  // the frame may have changed since the last paint
   const int left = std::max(area.left, 0), right = std::min(area.right, width());
   const int top = std::max(area.top, 0), bottom = std::min(area.bottom, height());
@@ -128,12 +129,13 @@ void Scaler::PaintFrom(const Source& source, const Rect& area, std::uint32_t* ou
   }
 }
 
-void Scaler::Paint(const std::uint32_t* frame, const Rect& area, std::uint32_t* out, int pitch) {
+void Scaler::Paint(const std::uint32_t* frame, const render::Rect& area, std::uint32_t* out,
+                   int pitch) {
   PaintFrom(RgbSource{frame}, area, out, pitch);
 }
 
 void Scaler::Paint(const std::uint8_t* numbers, const render::TextColours& colours,
-                   const Rect& area, std::uint32_t* out, int pitch) {
+                   const render::Rect& area, std::uint32_t* out, int pitch) {
   PaintFrom(NumberSource{numbers, colours}, area, out, pitch);
 }
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/indexed_frame.h"
 #include "host/window/picture_layout.h"
 #include "render/colour_numbers.h"
+#include "render/indexed_frame.h"
 #include "render/text_colours.h"
 
 namespace window {
@@ -26,15 +26,15 @@ class Scaler {
   void Configure(const Placement& placement);
   int width() const { return static_cast<int>(columns_.size()); }
   int height() const { return static_cast<int>(rows_.size()); }
-  Rect Whole() const { return {0, 0, width(), height()}; }
+  render::Rect Whole() const { return {0, 0, width(), height()}; }
 
   // The picture pixels that show the frame pixels `frameArea`.
-  Rect PictureArea(const Rect& frameArea) const;
+  render::Rect PictureArea(const render::Rect& frameArea) const;
   // Paints `area` of the picture; `out` points at the picture's top-left pixel, `pitch` is
   // the output's row length in pixels.
-  void Paint(const std::uint32_t* frame, const Rect& area, std::uint32_t* out, int pitch);
-  void Paint(const std::uint8_t* numbers, const render::TextColours& colours, const Rect& area,
-             std::uint32_t* out, int pitch);
+  void Paint(const std::uint32_t* frame, const render::Rect& area, std::uint32_t* out, int pitch);
+  void Paint(const std::uint8_t* numbers, const render::TextColours& colours,
+             const render::Rect& area, std::uint32_t* out, int pitch);
 
  private:
   struct Tap {
@@ -47,7 +47,7 @@ class Scaler {
   std::vector<std::uint32_t> frameRow_ = std::vector<std::uint32_t>(render::kFrameWidth);
 
   template <typename Source>
-  void PaintFrom(const Source& source, const Rect& area, std::uint32_t* out, int pitch);
+  void PaintFrom(const Source& source, const render::Rect& area, std::uint32_t* out, int pitch);
   template <typename Source>
   const std::uint32_t* ScaledLine(const Source& source, int row, int left, int right);
 };

@@ -110,7 +110,7 @@ void WindowDisplay::Publish(SDL_Surface* surface, const SDL_Rect* rects, int cou
   }
 }
 
-bool WindowDisplay::Show(const IndexedFrame& picture, const Damage& changed) {
+bool WindowDisplay::Show(const render::IndexedFrame& picture, const render::Damage& changed) {
   shown_ = &picture;
   if (changed.empty()) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -125,8 +125,8 @@ bool WindowDisplay::Show(const IndexedFrame& picture, const Damage& changed) {
   std::uint32_t* picturePixels =
       out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x;
   std::vector<SDL_Rect> rects;
-  for (const Rect& frameArea : changed) {
-    const Rect area = scaler_.PictureArea(frameArea);
+  for (const render::Rect& frameArea : changed) {
+    const render::Rect area = scaler_.PictureArea(frameArea);
     if (area.empty()) continue;
     scaler_.Paint(picture.numbers(), picture.colours(), area, picturePixels, pitch);
     rects.push_back(

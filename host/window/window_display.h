@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "host/options.h"
-#include "host/window/indexed_frame.h"
 #include "host/window/picture_layout.h"
 #include "host/window/scaler.h"
 #include "host/window/x11_watch.h"
+#include "render/indexed_frame.h"
 
 namespace window {
 
@@ -34,7 +34,7 @@ class WindowDisplay {
   // `changed`. The display paints from it again when the window needs it (Redraw), so it
   // must stay until the next Show. Returns true when it handed pixels to the window system
   // (which synchronises with it).
-  bool Show(const IndexedFrame& picture, const Damage& changed);
+  bool Show(const render::IndexedFrame& picture, const render::Damage& changed);
   // Paints the whole window again, for a new window size or uncovered window contents.
   void Redraw();
   void ToggleFullscreen();
@@ -47,7 +47,7 @@ class WindowDisplay {
  private:
   host::Scaling scaling_;
   SDL_Window* window_ = nullptr;
-  const IndexedFrame* shown_ = nullptr;  // the picture shown
+  const render::IndexedFrame* shown_ = nullptr;  // the picture shown
   Placement placement_;
   Scaler scaler_;
   int outWidth_ = -1, outHeight_ = -1;

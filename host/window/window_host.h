@@ -19,10 +19,10 @@
 #include "host/keys/typematic.h"
 #include "host/program_runner.h"
 #include "host/window/event_wait.h"
-#include "host/window/indexed_frame.h"
 #include "host/window/probe.h"
 #include "host/window/window_display.h"
 #include "platform/machine.h"
+#include "render/indexed_frame.h"
 
 namespace window {
 
@@ -58,7 +58,7 @@ class WindowHost final : public host::HostFrontend {
   Probe& probe_;
   EventWait wait_;
   std::int64_t refreshMicroseconds_;  // of the display, 0 when unknown
-  IndexedFrame picture_;              // the frame last shown
+  render::IndexedFrame picture_;      // the frame last shown
   std::int64_t shownFrame_ = -1;      // the emulated frame of the last look at the picture
   bool frozen_ = false;               // probe: the window holds a dumped frame
   bool closeRequested_ = false;

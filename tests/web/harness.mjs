@@ -45,7 +45,7 @@ export async function openSite(browser, { folder = SITE, width = 1280, height = 
   await page.setViewport({ width, height });
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(server.url + (process.env.PAGE_QUERY || ''), { waitUntil: 'load' });
   await page.waitForFunction(() => Module.korvanPage && Module.korvanPage.firstPictureAt !== null,
     { timeout: 10000 });
   return { page, server, errors };

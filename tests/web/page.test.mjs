@@ -92,6 +92,7 @@ test('any window shape shows the picture at 4:3, as large as fits, sharply', asy
       copy.width = view.width;
       copy.height = view.height;
       const ctx = copy.getContext('2d');
+      Module.korvanPage.repaint();  // the view's drawing buffer holds its picture only until shown
       ctx.drawImage(view, 0, 0);
       const pixels = ctx.getImageData(0, 0, view.width, view.height).data;
       // Each view pixel shows the picture pixel it lies in; one that straddles the edge of two

@@ -1,20 +1,18 @@
-#include "host/window/indexed_frame.h"
+#include "render/indexed_frame.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace window {
+namespace render {
 
 namespace {
 
-constexpr int kW = render::kFrameWidth;
-constexpr int kColumns = render::kColumns;
+constexpr int kW = kFrameWidth;
 
 // The cells marked in `cells` as rectangles of frame pixels (see IndexedFrame::Update).
-Damage RectsOf(const std::array<bool, render::kColumns * render::kRows>& cells,
-               std::size_t mostRects) {
+Damage RectsOf(const std::array<bool, kColumns * kRows>& cells, std::size_t mostRects) {
   Damage rects;
-  for (int row = 0; row < render::kRows; ++row) {
+  for (int row = 0; row < kRows; ++row) {
     int column = 0;
     while (column < kColumns) {
       if (!cells[static_cast<std::size_t>(row * kColumns + column)]) {
@@ -24,8 +22,8 @@ Damage RectsOf(const std::array<bool, render::kColumns * render::kRows>& cells,
       const int first = column;
       while (column < kColumns && cells[static_cast<std::size_t>(row * kColumns + column)])
         ++column;
-      const Rect run{first * render::kCellWidth, row * render::kCellHeight,
-                     column * render::kCellWidth, (row + 1) * render::kCellHeight};
+      const Rect run{first * kCellWidth, row * kCellHeight, column * kCellWidth,
+                     (row + 1) * kCellHeight};
       const auto above = std::find_if(rects.begin(), rects.end(), [&](const Rect& r) {
         return r.bottom == run.top && r.left == run.left && r.right == run.right;
       });
@@ -53,11 +51,11 @@ Rect Bounds(const Damage& damage) {
   return r;
 }
 
-IndexedFrame::IndexedFrame() : numbers_(render::kFramePixels, 0) {}
+IndexedFrame::IndexedFrame() : numbers_(kFramePixels, 0) {}
 
 std::vector<std::uint32_t> IndexedFrame::Pixels() const {
-  std::vector<std::uint32_t> pixels(render::kFramePixels);
-  render::ColourPixels(colours_, numbers_.data(), numbers_.size(), pixels.data());
+  std::vector<std::uint32_t> pixels(kFramePixels);
+  ColourPixels(colours_, numbers_.data(), numbers_.size(), pixels.data());
   return pixels;
 }
 
@@ -74,7 +72,7 @@ IndexedFrame::Cursor IndexedFrame::CursorAt(const pc::VgaAdapter& vga, std::int6
 
 void IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
                           const std::array<bool, kCells>& redraw) {
-  for (int row = 0; row < render::kRows; ++row) {
+  for (int row = 0; row < kRows; ++row) {
     int column = 0;
     while (column < kColumns) {
       if (!redraw[static_cast<std::size_t>(row * kColumns + column)]) {
@@ -85,14 +83,13 @@ void IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
       const int first = column;
       while (column < kColumns && redraw[static_cast<std::size_t>(row * kColumns + column)])
         ++column;
-      render::DrawColourNumbers(vga, microseconds, numbers_.data(),
-                                render::CellRect{first, row, column, row + 1});
+      DrawColourNumbers(vga, microseconds, numbers_.data(), CellRect{first, row, column, row + 1});
       for (int c = first; c < column; ++c) {
         std::uint16_t seen = 0;
-        const std::uint8_t* pixel = &numbers_[static_cast<std::size_t>(
-            row * render::kCellHeight * kW + c * render::kCellWidth)];
-        for (int y = 0; y < render::kCellHeight; ++y, pixel += kW)
-          for (int x = 0; x < render::kCellWidth; ++x)
+        const std::uint8_t* pixel =
+            &numbers_[static_cast<std::size_t>(row * kCellHeight * kW + c * kCellWidth)];
+        for (int y = 0; y < kCellHeight; ++y, pixel += kW)
+          for (int x = 0; x < kCellWidth; ++x)
             seen = static_cast<std::uint16_t>(seen | 1u << pixel[x]);
         cellColours_[static_cast<std::size_t>(row * kColumns + c)] = seen;
       }
@@ -163,7 +160,7 @@ Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds
   if (any) Redraw(vga, microseconds, redraw);
 
   // Cells that show a colour whose value changed.
-  const render::TextColours colours = render::CurrentTextColours(vga);
+  const TextColours colours = CurrentTextColours(vga);
   std::uint16_t recoloured = 0;
   for (int n = 0; n < 16; ++n)
     if (colours[static_cast<std::size_t>(n)] != colours_[static_cast<std::size_t>(n)])
@@ -179,4 +176,4 @@ Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds
   return RectsOf(redraw, kMostRects);
 }
 
-}  // namespace window
+}  // namespace render

@@ -2,8 +2,8 @@
 // those numbers show now. An update draws again only the cells whose character, attribute or
 // glyph changed or whose cursor or blink phase turned; a palette change (a fade, a pulse)
 // draws nothing and only marks the cells that show an affected colour. Every update reports
-// the rectangles of frame pixels whose colour may have changed, so the window repaints and
-// hands over just those.
+// the rectangles of frame pixels whose colour may have changed, so a front-end repaints and
+// hands over just those (the window, the web page).
 #pragma once
 
 #include <array>
@@ -14,7 +14,7 @@
 #include "render/colour_numbers.h"
 #include "render/text_colours.h"
 
-namespace window {
+namespace render {
 
 // Pixels [left, right) x [top, bottom).
 struct Rect {
@@ -38,9 +38,9 @@ class IndexedFrame {
   // changed cells on each text row, runs of the same columns on adjacent rows joined, or
   // their bounds where they would be too many.
   Damage Update(const pc::VgaAdapter& vga, std::int64_t microseconds);
-  // render::kFrameWidth x kFrameHeight colour numbers, row-major.
+  // kFrameWidth x kFrameHeight colour numbers, row-major.
   const std::uint8_t* numbers() const { return numbers_.data(); }
-  const render::TextColours& colours() const { return colours_; }
+  const TextColours& colours() const { return colours_; }
   // The picture as 0x00RRGGBB pixels.
   std::vector<std::uint32_t> Pixels() const;
   // True when the adapter was written since the last update.
@@ -51,7 +51,7 @@ class IndexedFrame {
   bool textBlinks() const { return textBlinks_; }
 
  private:
-  static constexpr int kCells = render::kColumns * render::kRows;
+  static constexpr int kCells = kColumns * kRows;
   static constexpr std::size_t kMostRects = 8;
 
   // The cursor as drawn: the cell it covers and its scan lines, or none.
@@ -72,7 +72,7 @@ class IndexedFrame {
   Cursor cursor_;
   std::vector<std::uint8_t> numbers_;
   std::array<std::uint16_t, kCells> cellColours_{};  // per cell: a bit for each colour it shows
-  render::TextColours colours_{};
+  TextColours colours_{};
   bool cursorBlinks_ = false;
   bool textBlinks_ = false;
 
@@ -84,4 +84,4 @@ class IndexedFrame {
   void NoteBlinking(const pc::VgaAdapter& vga, bool text);
 };
 
-}  // namespace window
+}  // namespace render
