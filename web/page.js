@@ -49,9 +49,16 @@ Module.korvanPage = (function () {
     return event.kind;
   };
 
-  page.frameReady = function (pointer) {
+  // A frame is ready in the program's memory; [left, right) x [top, bottom) changed since the
+  // one before.
+  let dirty = null;
+  page.frameReady = function (pointer, left, top, right, bottom) {
     page.framePointer = pointer;
     page.frameReadyAt = performance.now();
+    dirty = dirty === null ? { left, top, right, bottom } : {
+      left: Math.min(dirty.left, left), top: Math.min(dirty.top, top),
+      right: Math.max(dirty.right, right), bottom: Math.max(dirty.bottom, bottom),
+    };
     if (!page.drawPending) {
       page.drawPending = true;
       requestAnimationFrame(draw);
@@ -101,8 +108,14 @@ Module.korvanPage = (function () {
 
   function draw() {
     page.drawPending = false;
-    image.data.set(HEAPU8.subarray(page.framePointer, page.framePointer + W * H * 4));
-    screenContext.putImageData(image, 0, 0);
+    const area = dirty;
+    dirty = null;
+    // The rows that changed, from the program's memory into the canvas and on to the view.
+    const start = area.top * W * 4, end = area.bottom * W * 4;
+    image.data.set(HEAPU8.subarray(page.framePointer + start, page.framePointer + end), start);
+    screenContext.putImageData(image, 0, 0, area.left, area.top, area.right - area.left,
+      area.bottom - area.top);
+    painter.take(area.top, area.bottom);
     paintView();
     page.drawnAt = performance.now();
     if (page.firstPictureAt === null) {
@@ -186,8 +199,12 @@ Module.korvanPage = (function () {
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, W, H, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
     return {
       kind: 'webgl',
+      // Rows [top, bottom) of the picture changed.
+      take(top, bottom) {
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, W, bottom - top, gl.RGBA, gl.UNSIGNED_BYTE,
+          image.data.subarray(top * W * 4, bottom * W * 4));
+      },
       paint() {
-        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, gl.RGBA, gl.UNSIGNED_BYTE, image);
         gl.viewport(0, 0, view.width, view.height);
         gl.uniform2f(viewSize, view.width, view.height);
         gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
@@ -203,6 +220,7 @@ Module.korvanPage = (function () {
     const middleContext = middle.getContext('2d');
     return {
       kind: 'canvas',
+      take() {},
       paint() {
         middle.width = W * Math.max(1, Math.floor(view.width / W));
         middle.height = H * Math.max(1, Math.floor(view.height / H));

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "host/window/picture_layout.h"
-#include "host/window/scaler.h"
 #include "platform/vga.h"
 #include "render/indexed_frame.h"
+#include "render/scaler.h"
 #include "tests/render/busy_screen.h"
 
 namespace {
@@ -53,10 +53,10 @@ void Paint(benchmark::State& state, const render::Rect& frameArea) {
   pc::VgaAdapter vga = BusyScreen();
   render::IndexedFrame frame;
   frame.Update(vga, 0);
-  window::Scaler scaler;
+  render::Scaler scaler;
   const window::Placement placement =
       window::PlacePicture(host::Scaling::SharpBilinear, {1376, 1032});
-  scaler.Configure(placement);
+  scaler.Configure(placement.width, placement.height, placement.smooth);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(placement.width * placement.height));
   const render::Rect area = scaler.PictureArea(frameArea);
   for (auto _ : state) {

@@ -15,8 +15,10 @@
 // and the character the key typed (0 if none).
 EM_JS(int, korvan_next_event, (char* code, int codeSize, int* modifiers, int* typed),
       { return Module.korvanPage.nextEvent(code, codeSize, modifiers, typed); });
-EM_JS(void, korvan_frame_ready, (const std::uint8_t* rgba),
-      { Module.korvanPage.frameReady(rgba); });
+// A frame as RGBA bytes, of which [left, right) x [top, bottom) changed since the one before.
+EM_JS(void, korvan_frame_ready,
+      (const std::uint8_t* rgba, int left, int top, int right, int bottom),
+      { Module.korvanPage.frameReady(rgba, left, top, right, bottom); });
 EM_JS(void, korvan_ended, (), { Module.korvanPage.ended(); });
 EM_ASYNC_JS(void, korvan_wait, (double milliseconds),
             { await Module.korvanPage.wait(milliseconds); });
@@ -39,15 +41,6 @@ std::int64_t NextMultiple(std::int64_t frame, std::int64_t period) {
   return (frame / period + 1) * period;
 }
 
-bool AnyBlinkingText(const pc::VgaAdapter& vga) {
-  if (!vga.attributes().blinkEnabled) return false;
-  for (int cell = 0; cell < 2000; ++cell) {
-    const std::uint8_t attribute = vga.CellAttr(cell);
-    if ((attribute & 0x80) != 0 && (attribute & 0x0F) != ((attribute >> 4) & 7)) return true;
-  }
-  return false;
-}
-
 std::string Utf8Of(char32_t c) {
   std::string out;
   AppendUtf8(out, c);
@@ -59,8 +52,7 @@ std::string Utf8Of(char32_t c) {
 WebFrontend::WebFrontend(pc::Machine& machine)
     : machine_(machine),
       clock_(machine.clock()),
-      pixels_(render::kFrameWidth * render::kFrameHeight),
-      rgba_(pixels_.size() * 4) {}
+      rgba_(std::size_t{render::kFrameWidth} * render::kFrameHeight * 4, 0xFF) {}
 
 void WebFrontend::Start() {
   running_ = true;
@@ -191,26 +183,32 @@ void WebFrontend::PresentIfDue() {
   const std::int64_t frame = pc::VideoTiming::FrameAt(time);
   if (frame == shownFrame_) return;
   shownFrame_ = frame;
-  shownChanges_ = machine_.vga().changes();
-  if (!renderer_.Render(machine_.vga(), time, pixels_.data())) return;
-  for (std::size_t i = 0; i < pixels_.size(); ++i) {
-    const std::uint32_t p = pixels_[i];
-    rgba_[4 * i] = static_cast<std::uint8_t>(p >> 16);
-    rgba_[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
-    rgba_[4 * i + 2] = static_cast<std::uint8_t>(p);
-    rgba_[4 * i + 3] = 0xFF;
-  }
-  korvan_frame_ready(rgba_.data());
+  const render::Damage changed = picture_.Update(machine_.vga(), time);
+  if (changed.empty()) return;
+  // Only the changed pixels are coloured again; the page takes the rows they lie in.
+  const std::uint8_t* numbers = picture_.numbers();
+  const render::TextColours& colours = picture_.colours();
+  for (const render::Rect& area : changed)
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        const std::size_t i =
+            static_cast<std::size_t>(y) * render::kFrameWidth + static_cast<std::size_t>(x);
+        const std::uint32_t colour = colours[numbers[i]];
+        rgba_[4 * i] = static_cast<std::uint8_t>(colour >> 16);
+        rgba_[4 * i + 1] = static_cast<std::uint8_t>(colour >> 8);
+        rgba_[4 * i + 2] = static_cast<std::uint8_t>(colour);
+      }
+  const render::Rect bounds = render::Bounds(changed);
+  korvan_frame_ready(rgba_.data(), bounds.left, bounds.top, bounds.right, bounds.bottom);
 }
 
 std::int64_t WebFrontend::NextPictureChange() const {
   using pc::VideoTiming;
-  const pc::VgaAdapter& vga = machine_.vga();
   std::int64_t next = kNever;
-  if (machine_.vga().changes() != shownChanges_) next = shownFrame_ + 1;  // not yet shown
-  if (vga.crtc().CursorVisible())
+  if (picture_.Behind(machine_.vga())) next = shownFrame_ + 1;  // a change not yet shown
+  if (picture_.cursorBlinks())
     next = std::min(next, NextMultiple(shownFrame_, VideoTiming::kCursorBlinkFrames));
-  if (AnyBlinkingText(vga))
+  if (picture_.textBlinks())
     next = std::min(next, NextMultiple(shownFrame_, VideoTiming::kCharBlinkFrames));
   return next == kNever ? kNever : VideoTiming::FrameStart(next);
 }

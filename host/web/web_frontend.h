@@ -12,7 +12,7 @@
 #include "host/keys/typematic.h"
 #include "host/program_runner.h"
 #include "platform/machine.h"
-#include "render/frame_renderer.h"
+#include "render/indexed_frame.h"
 
 namespace web {
 
@@ -41,11 +41,9 @@ class WebFrontend final : public host::HostFrontend {
 
   pc::Machine& machine_;
   const pc::Clock& clock_;
-  render::FrameRenderer renderer_;
-  std::vector<std::uint32_t> pixels_;  // 0x00RRGGBB, as rendered
-  std::vector<std::uint8_t> rgba_;     // the same for the page's canvas
+  render::IndexedFrame picture_;    // the frame last handed over
+  std::vector<std::uint8_t> rgba_;  // the same as RGBA bytes, for the page's canvas
   std::int64_t shownFrame_ = -1;
-  std::uint64_t shownChanges_ = 0;
   pc::PollKind lastKind_ = pc::PollKind::Delay;
   std::int64_t nextPump_ = 0;   // program time
   std::int64_t lastYield_ = 0;  // wall time the browser last had a turn

@@ -79,7 +79,7 @@ std::uint32_t* WindowDisplay::Target(SDL_Surface* surface, int& pitch) {
     outWidth_ = surface->w;
     outHeight_ = surface->h;
     placement_ = PlacePicture(scaling_, {outWidth_, outHeight_});
-    scaler_.Configure(placement_);
+    scaler_.Configure(placement_.width, placement_.height, placement_.smooth);
     if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
     canvas_ = nullptr;
     if (!IsXrgb(surface->format))

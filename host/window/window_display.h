@@ -13,9 +13,9 @@
 
 #include "host/options.h"
 #include "host/window/picture_layout.h"
-#include "host/window/scaler.h"
 #include "host/window/x11_watch.h"
 #include "render/indexed_frame.h"
+#include "render/scaler.h"
 
 namespace window {
 
@@ -49,7 +49,7 @@ class WindowDisplay {
   SDL_Window* window_ = nullptr;
   const render::IndexedFrame* shown_ = nullptr;  // the picture shown
   Placement placement_;
-  Scaler scaler_;
+  render::Scaler scaler_;
   int outWidth_ = -1, outHeight_ = -1;
   SDL_Surface* canvas_ = nullptr;  // where the window's pixels are not 0x00RRGGBB words
   std::optional<X11Watch> x11_;    // from the window's creation to after its end

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "host/window/scaler.h"
 #include "platform/machine.h"
 #include "render/frame_renderer.h"
+#include "render/scaler.h"
 #include "tests/render/busy_screen.h"
 
 namespace {
@@ -78,8 +78,8 @@ std::vector<std::uint32_t> Pattern() {
 }
 
 std::vector<std::uint32_t> Paint(const Placement& p, const std::vector<std::uint32_t>& frame) {
-  window::Scaler scaler;
-  scaler.Configure(p);
+  render::Scaler scaler;
+  scaler.Configure(p.width, p.height, p.smooth);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(p.width * p.height));
   scaler.Paint(frame.data(), scaler.Whole(), out.data(), p.width);
   return out;
@@ -140,14 +140,20 @@ TEST(Scaler, SharpScalingBlendsOnlyAtEdgesAndKeepsEveryFramePixel) {
 }
 
 TEST(Scaler, ChangedFramePixelsMapToTheirAreaOfThePicture) {
-  window::Scaler scaler;
-  scaler.Configure(window::PlacePicture(Scaling::Integer, {1920, 1080}));
+  render::Scaler scaler;
+  {
+    const window::Placement placed = window::PlacePicture(Scaling::Integer, {1920, 1080});
+    scaler.Configure(placed.width, placed.height, placed.smooth);
+  }
   const render::Rect block = scaler.PictureArea({90, 16, 99, 32});
   EXPECT_EQ(block.left, 180);
   EXPECT_EQ(block.right, 198);
   EXPECT_EQ(block.top, 32);
   EXPECT_EQ(block.bottom, 64);
-  scaler.Configure(window::PlacePicture(Scaling::SharpBilinear, {1920, 1080}));
+  {
+    const window::Placement placed = window::PlacePicture(Scaling::SharpBilinear, {1920, 1080});
+    scaler.Configure(placed.width, placed.height, placed.smooth);
+  }
   const render::Rect blended = scaler.PictureArea({90, 16, 99, 32});
   EXPECT_GE(blended.top, 42);  // 2.7 picture rows a frame row, one more for the blend
   EXPECT_LE(blended.bottom, 88);
@@ -168,8 +174,8 @@ TEST(Scaler, PaintingAnAreaFromColourNumbersPaintsWhatTheFrameShows) {
     SCOPED_TRACE(std::to_string(output.width) + "x" + std::to_string(output.height));
     const Placement p = window::PlacePicture(Scaling::SharpBilinear, output);
     const auto whole = Paint(p, frame);
-    window::Scaler scaler;
-    scaler.Configure(p);
+    render::Scaler scaler;
+    scaler.Configure(p.width, p.height, p.smooth);
     const render::Rect area = scaler.PictureArea({100, 37, 260, 90});
     std::vector<std::uint32_t> out(whole.size(), 0xDEAD);
     scaler.Paint(numbers.data(), colours, area, out.data(), p.width);

@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "host/window/picture_layout.h"
-#include "host/window/scaler.h"
+#include "render/scaler.h"
 #include "tests/window/x11_session.h"
 
 namespace {
@@ -165,8 +165,8 @@ TEST_F(WindowUnderXvfb, SharpScalingShowsTheScaledFrameOnBlackBorders) {
   ASSERT_EQ(size.height, 540);
   const Pixels frame = DumpFrame();
   const window::Placement p = window::PlacePicture(host::Scaling::SharpBilinear, {720, 540});
-  window::Scaler scaler;
-  scaler.Configure(p);
+  render::Scaler scaler;
+  scaler.Configure(p.width, p.height, p.smooth);
   Pixels expected(static_cast<std::size_t>(size.width * size.height), 0);
   scaler.Paint(frame.data(), scaler.Whole(), expected.data() + p.y * size.width + p.x, size.width);
   EXPECT_TRUE(Shows(expected));

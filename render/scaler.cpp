@@ -1,11 +1,11 @@
-#include "host/window/scaler.h"
+#include "render/scaler.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "render/frame_renderer.h"
 
-namespace window {
+namespace render {
 
 namespace {
 
@@ -34,9 +34,9 @@ void MakeTaps(int source, int target, bool smooth, auto& taps) {
 
 }  // namespace
 
-void Scaler::Configure(const Placement& placement) {
-  MakeTaps(render::kFrameWidth, placement.width, placement.smooth, columns_);
-  MakeTaps(render::kFrameHeight, placement.height, placement.smooth, rows_);
+void Scaler::Configure(int width, int height, bool smooth) {
+  MakeTaps(kFrameWidth, width, smooth, columns_);
+  MakeTaps(kFrameHeight, height, smooth, rows_);
   for (auto& line : line_) line.assign(columns_.size(), 0);
   lineRow_[0] = lineRow_[1] = -1;
 }
@@ -57,15 +57,15 @@ void Span(const auto& taps, int low, int high, int& first, int& last) {
 struct RgbSource {
   const std::uint32_t* frame;
   const std::uint32_t* Row(int row, int, int, std::uint32_t*) const {
-    return frame + static_cast<std::ptrdiff_t>(row) * render::kFrameWidth;
+    return frame + static_cast<std::ptrdiff_t>(row) * kFrameWidth;
   }
 };
 
 struct NumberSource {
   const std::uint8_t* numbers;
-  const render::TextColours& colours;
+  const TextColours& colours;
   const std::uint32_t* Row(int row, int first, int last, std::uint32_t* scratch) const {
-    const std::uint8_t* in = numbers + static_cast<std::ptrdiff_t>(row) * render::kFrameWidth;
+    const std::uint8_t* in = numbers + static_cast<std::ptrdiff_t>(row) * kFrameWidth;
     for (int x = first; x <= last; ++x) scratch[x] = colours[in[x] & 15u];
     return scratch;
   }
@@ -73,8 +73,8 @@ struct NumberSource {
 
 }  // namespace
 
-render::Rect Scaler::PictureArea(const render::Rect& frameArea) const {
-  render::Rect out;
+Rect Scaler::PictureArea(const Rect& frameArea) const {
+  Rect out;
   Span(columns_, frameArea.left, frameArea.right, out.left, out.right);
   Span(rows_, frameArea.top, frameArea.bottom, out.top, out.bottom);
   if (out.empty()) return {};
@@ -108,8 +108,7 @@ const std::uint32_t* Scaler::ScaledLine(const Source& source, int row, int left,
 }
 
 template <typename Source>
-void Scaler::PaintFrom(const Source& source, const render::Rect& area, std::uint32_t* out,
-                       int pitch) {
+void Scaler::PaintFrom(const Source& source, const Rect& area, std::uint32_t* out, int pitch) {
   lineRow_[0] = lineRow_[1] = -1;  // the frame may have changed since the last paint
   const int left = std::max(area.left, 0), right = std::min(area.right, width());
   const int top = std::max(area.top, 0), bottom = std::min(area.bottom, height());
@@ -129,14 +128,13 @@ void Scaler::PaintFrom(const Source& source, const render::Rect& area, std::uint
   }
 }
 
-void Scaler::Paint(const std::uint32_t* frame, const render::Rect& area, std::uint32_t* out,
-                   int pitch) {
+void Scaler::Paint(const std::uint32_t* frame, const Rect& area, std::uint32_t* out, int pitch) {
   PaintFrom(RgbSource{frame}, area, out, pitch);
 }
 
-void Scaler::Paint(const std::uint8_t* numbers, const render::TextColours& colours,
-                   const render::Rect& area, std::uint32_t* out, int pitch) {
+void Scaler::Paint(const std::uint8_t* numbers, const TextColours& colours, const Rect& area,
+                   std::uint32_t* out, int pitch) {
   PaintFrom(NumberSource{numbers, colours}, area, out, pitch);
 }
 
-}  // namespace window
+}  // namespace render

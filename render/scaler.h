@@ -1,9 +1,9 @@
-// Draws the 720x400 frame into the window's pixels at the placement's size. Whole multiples
-// copy each frame pixel into its block. Other sizes use sharp scaling: each window pixel
-// takes the colour of the frame pixel it lies in, and one that straddles the edge between
-// two frame pixels takes their mix by the share of each (area sampling). So an edge blends
-// at most one window pixel, and from twice the size up every frame pixel keeps window
-// pixels of its own colour: text stays crisp with columns and rows of even weight.
+// Draws the 720x400 frame into a front-end's pixels (the window's, the web page's) at any size.
+// Whole multiples copy each frame pixel into its block. Other sizes use sharp scaling: each window
+// pixel takes the colour of the frame pixel it lies in, and one that straddles the edge between two
+// frame pixels takes their mix by the share of each (area sampling). So an edge blends at most one
+// window pixel, and from twice the size up every frame pixel keeps window pixels of its own colour:
+// text stays crisp with columns and rows of even weight.
 //
 // The frame comes as 0x00RRGGBB pixels or as colour numbers with the colours they show; the
 // window paints from colour numbers, so a palette change repaints its area by looking the
@@ -13,28 +13,28 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/picture_layout.h"
 #include "render/colour_numbers.h"
 #include "render/indexed_frame.h"
 #include "render/text_colours.h"
 
-namespace window {
+namespace render {
 
 class Scaler {
  public:
-  // Prepares for pictures of that placement (only its size and filter matter here).
-  void Configure(const Placement& placement);
+  // Prepares for pictures of width x height pixels: whole multiples, or with `smooth` the
+  // sharp scaling for other sizes.
+  void Configure(int width, int height, bool smooth);
   int width() const { return static_cast<int>(columns_.size()); }
   int height() const { return static_cast<int>(rows_.size()); }
-  render::Rect Whole() const { return {0, 0, width(), height()}; }
+  Rect Whole() const { return {0, 0, width(), height()}; }
 
   // The picture pixels that show the frame pixels `frameArea`.
-  render::Rect PictureArea(const render::Rect& frameArea) const;
+  Rect PictureArea(const Rect& frameArea) const;
   // Paints `area` of the picture; `out` points at the picture's top-left pixel, `pitch` is
   // the output's row length in pixels.
-  void Paint(const std::uint32_t* frame, const render::Rect& area, std::uint32_t* out, int pitch);
-  void Paint(const std::uint8_t* numbers, const render::TextColours& colours,
-             const render::Rect& area, std::uint32_t* out, int pitch);
+  void Paint(const std::uint32_t* frame, const Rect& area, std::uint32_t* out, int pitch);
+  void Paint(const std::uint8_t* numbers, const TextColours& colours, const Rect& area,
+             std::uint32_t* out, int pitch);
 
  private:
   struct Tap {
@@ -44,10 +44,10 @@ class Scaler {
   std::vector<Tap> columns_, rows_;
   std::vector<std::uint32_t> line_[2];  // frame rows scaled across, for the rows below
   int lineRow_[2] = {-1, -1};
-  std::vector<std::uint32_t> frameRow_ = std::vector<std::uint32_t>(render::kFrameWidth);
+  std::vector<std::uint32_t> frameRow_ = std::vector<std::uint32_t>(kFrameWidth);
 
   template <typename Source>
-  void PaintFrom(const Source& source, const render::Rect& area, std::uint32_t* out, int pitch);
+  void PaintFrom(const Source& source, const Rect& area, std::uint32_t* out, int pitch);
   template <typename Source>
   const std::uint32_t* ScaledLine(const Source& source, int row, int left, int right);
 };
@@ -60,4 +60,4 @@ inline std::uint32_t Blend(std::uint32_t p, std::uint32_t q, std::uint32_t weigh
   return rb | g;
 }
 
-}  // namespace window
+}  // namespace render
