@@ -6,15 +6,14 @@
 #include <string_view>
 
 #include "host/screenshot.h"
+#include "host/terminal/picture.h"
+#include "host/terminal/terminal_type.h"
 #include "platform/runtime.h"
 
 namespace terminal {
 
 namespace {
 
-// Kitty keyboard protocol flags, synchronized output (DECRQM 2026), then primary device
-// attributes, which every terminal answers and so marks the end of the answers.
-constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1b[c";
 constexpr std::string_view kKittyDisambiguate = "\x1b[>1u";
 constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
 
@@ -44,8 +43,13 @@ FrontendSettings SettingsFromEnvironment(int escapeWaitMs) {
   FrontendSettings settings;
   settings.escapeWaitMicroseconds = std::int64_t{escapeWaitMs} * 1000;
   const char* term = std::getenv("TERM");
-  settings.colours = ColourModeFrom(std::getenv("COLORTERM"), term);
-  const std::string_view name = term != nullptr ? term : "";
+  const char* colorterm = std::getenv("COLORTERM");
+  settings.term = term != nullptr ? term : "";
+  settings.colorterm = colorterm != nullptr ? colorterm : "";
+  const TerminalType type = LookUpTerminalType(term);
+  settings.cursorAddressing = type.cursorAddressing;
+  settings.terminfoColours = type.colours;
+  const std::string_view name = settings.term;
   // The Linux console prints what it does not understand of these.
   const bool console = name == "linux" || name == "dumb";
   settings.queries = !console;
@@ -58,18 +62,38 @@ TerminalFrontend::TerminalFrontend(pc::Machine& machine, TerminalSession& sessio
     : machine_(machine),
       session_(session),
       settings_(settings),
-      decoder_(settings.escapeWaitMicroseconds),
-      encoder_(settings.colours) {
-  encoder_.SetCursorShapes(settings.cursorShapes);
+      decoder_(settings.escapeWaitMicroseconds) {
   if (settings.cursorShapes) session_.CursorShapeSet();
 }
 
 void TerminalFrontend::Start() {
-  if (settings_.queries) {
-    session_.Write(kQueries);
-    answersPending_ = true;
-  }
+  // Graphics asked for by name need the sizes even where TERM says not to ask.
+  if (settings_.queries || settings_.output == host::TerminalOutput::Sixel ||
+      settings_.output == host::TerminalOutput::Kitty)
+    AwaitAnswers(kStartQueries);
+  const TerminalSize size = session_.Size();
+  const OutputChoice choice =
+      ChooseOutput(settings_.output, answers_, CellSizeOf(answers_, size).width > 0,
+                   settings_.colorterm.c_str(), settings_.term.c_str(), settings_.terminfoColours);
+  path_ = MakeOutputPath(choice, settings_.cursorShapes);
+  path_->SetSynchronized(answers_.synchronizedOutput);
+  graphics_ = choice.kind != OutputKind::Text;
+  if (graphics_) session_.GraphicsDrawn(choice.kind == OutputKind::Kitty);
   Relayout();
+}
+
+void TerminalFrontend::AwaitAnswers(std::string_view queries) {
+  // Answers come within a round trip; a terminal that gives none costs this wait once.
+  constexpr std::int64_t kAnswerWait = 1'000'000;
+  session_.Write(queries);
+  answersPending_ = true;
+  const std::int64_t until = Wall() + kAnswerWait;
+  while (answersPending_ && Wall() < until) {
+    if (const int number = TerminalSession::StopSignal(); number != 0)
+      throw pc::HostStop{128 + number, "", true};
+    session_.Wait(until - Wall());
+    ReadInput();
+  }
 }
 
 void TerminalFrontend::Finish(host::Outcome&) {
@@ -120,7 +144,10 @@ void TerminalFrontend::Service() {
 void TerminalFrontend::CheckSignals() {
   if (const int number = TerminalSession::StopSignal(); number != 0)
     throw pc::HostStop{128 + number, "", true};
-  if (TerminalSession::TakeResized()) Relayout();
+  if (TerminalSession::TakeResized()) {
+    sizesStale_ = true;
+    Relayout();
+  }
 }
 
 void TerminalFrontend::ReadInput() {
@@ -138,6 +165,7 @@ void TerminalFrontend::ReadInput() {
 
 void TerminalFrontend::HandleEvents() {
   for (const InputEvent& event : events_) {
+    answers_.Take(event);
     switch (event.kind) {
       case InputEvent::Kind::Key:
         if (event.key == kScreenshotKey) {
@@ -154,10 +182,12 @@ void TerminalFrontend::HandleEvents() {
         }
         break;
       case InputEvent::Kind::SyncOutputMode:
-        if (event.value == 1 || event.value == 2) encoder_.SetSynchronized(true);
+        if (path_ && answers_.synchronizedOutput) path_->SetSynchronized(true);
         break;
       case InputEvent::Kind::DeviceAttributes:
         answersPending_ = false;
+        break;
+      default:  // answers kept in answers_ for the choice of output and its layout
         break;
     }
   }
@@ -169,17 +199,14 @@ void TerminalFrontend::PresentIfDue() {
       pc::VideoTiming::FrameAt(pc::VideoTiming::DisplayTime(machine_.Now(), Wall()));
   if (frame <= lastFrame_) return;
   const pc::VgaAdapter& vga = machine_.vga();
-  const bool blinkOn = pc::VideoTiming::CharBlinkOn(frame);
   const bool changed = vga.changes() != lastChanges_;
-  if (!redraw_ && !changed && !(picture_.anyBlinking && blinkOn != lastBlinkOn_)) return;
-  if (changed || redraw_) glyphs_.Update(vga);
-  BuildPicture(vga, glyphs_, frame, picture_);
+  const std::int64_t ownChange = path_->NextOwnChange(lastFrame_);
+  if (!redraw_ && !changed && (ownChange < 0 || frame < ownChange)) return;
   output_.clear();
-  encoder_.Encode(picture_, output_);
+  path_->Encode(vga, frame, changed || redraw_, output_);
   if (!output_.empty()) session_.Write(output_);
   lastFrame_ = frame;
   lastChanges_ = vga.changes();
-  lastBlinkOn_ = blinkOn;
   redraw_ = false;
 }
 
@@ -187,20 +214,24 @@ std::int64_t TerminalFrontend::NextWake() const {
   std::int64_t wake = Frontend::kNoDeadline;
   if (redraw_ || machine_.vga().changes() != lastChanges_)
     wake = pc::VideoTiming::FrameStart(lastFrame_ + 1);
-  if (picture_.anyBlinking) {
-    const std::int64_t flip =
-        (lastFrame_ / pc::VideoTiming::kCharBlinkFrames + 1) * pc::VideoTiming::kCharBlinkFrames;
-    wake = std::min(wake, pc::VideoTiming::FrameStart(flip));
-  }
+  if (const std::int64_t ownChange = path_->NextOwnChange(lastFrame_); ownChange >= 0)
+    wake = std::min(wake, pc::VideoTiming::FrameStart(ownChange));
   if (const auto deadline = decoder_.Deadline()) wake = std::min(wake, *deadline);
   return wake;
 }
 
 void TerminalFrontend::Relayout() {
   WaitForRoom();
+  if (graphics_ && sizesStale_) {
+    answers_.ForgetSizes();
+    AwaitAnswers(kResizeQueries);
+  }
+  sizesStale_ = false;
   const TerminalSize size = session_.Size();
-  session_.Write(kClear);
-  encoder_.SetOrigin((size.rows - kRows) / 2, (size.columns - kColumns) / 2);
+  std::string clear;
+  path_->Erase(clear);
+  session_.Write(clear.append(kClear));
+  path_->Layout({size, CellSizeOf(answers_, size), answers_.sixelWidth, answers_.sixelHeight});
   redraw_ = true;
 }
 
@@ -212,7 +243,7 @@ void TerminalFrontend::WaitForRoom() {
       dropKeys_ = false;
       throw pc::HostStop{128 + number, "", true};
     }
-    TerminalSession::TakeResized();
+    if (TerminalSession::TakeResized()) sizesStale_ = true;
     const TerminalSize size = session_.Size();
     if (size.columns >= kColumns && size.rows >= kRows) break;
     if (size.columns != shown.columns || size.rows != shown.rows) {
@@ -229,8 +260,9 @@ void TerminalFrontend::WaitForRoom() {
 void TerminalFrontend::ShowRoomMessage(TerminalSize size) {
   const std::string text = "Please make the terminal larger: KoRVaN needs 80x25, this one is " +
                            std::to_string(size.columns) + "x" + std::to_string(size.rows) + ".";
-  session_.Write(std::string(kClear) + "\x1b[H\x1b[?25l" + Wrap(text, size.columns));
-  encoder_.Forget();
+  std::string out;
+  path_->Erase(out);
+  session_.Write(out.append(kClear) + "\x1b[H\x1b[?25l" + Wrap(text, size.columns));
 }
 
 }  // namespace terminal

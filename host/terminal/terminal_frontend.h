@@ -1,18 +1,19 @@
 // The terminal front-end: shows the adapter's screen in the terminal at most once per
 // emulated frame and only when it changed, feeds typed keys to the machine, waits for input
 // instead of spinning while program time runs ahead, and keeps the picture centred as the
-// terminal is resized (asking for more room while it is smaller than 80x25).
+// terminal is resized (asking for more room while it is smaller than 80x25). What the
+// terminal answers at start chooses the output (output_path.h): text, or the picture itself.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/options.h"
 #include "host/program_runner.h"
-#include "host/terminal/colours.h"
+#include "host/terminal/capabilities.h"
 #include "host/terminal/key_decoder.h"
-#include "host/terminal/picture.h"
-#include "host/terminal/screen_encoder.h"
+#include "host/terminal/output_path.h"
 #include "host/terminal/terminal_session.h"
 #include "platform/key_codes.h"
 #include "platform/machine.h"
@@ -21,12 +22,15 @@ namespace terminal {
 
 struct FrontendSettings {
   std::int64_t escapeWaitMicroseconds = 25'000;
-  ColourMode colours = ColourMode::Palette256;
-  bool queries = true;       // ask for the kitty keyboard protocol and synchronized output
-  bool cursorShapes = true;  // DECSCUSR is understood
+  host::TerminalOutput output = host::TerminalOutput::Automatic;  // --terminal-output
+  bool queries = true;           // ask what the terminal has (capabilities.h)
+  bool cursorShapes = true;      // DECSCUSR is understood
+  bool cursorAddressing = true;  // TERM's terminfo entry has it (or TERM is not known)
+  std::string term, colorterm;   // TERM and COLORTERM
+  int terminfoColours = 0;       // TERM's colours (terminal_type.h)
 };
 
-// From TERM and COLORTERM and the --esc-wait option.
+// From TERM, COLORTERM and the terminfo database, and the --esc-wait option.
 FrontendSettings SettingsFromEnvironment(int escapeWaitMs);
 
 class TerminalFrontend final : public host::HostFrontend {
@@ -35,8 +39,8 @@ class TerminalFrontend final : public host::HostFrontend {
   TerminalFrontend(pc::Machine& machine, TerminalSession& session,
                    const FrontendSettings& settings);
 
-  // Asks the terminal what it supports and waits until it is large enough. Throws HostStop
-  // on a stop signal.
+  // Asks the terminal what it supports, waiting a moment for the answers, chooses the
+  // output, and waits until the terminal is large enough. Throws HostStop on a stop signal.
   void Start() override;
 
   // Waits briefly for answers to the queries still on their way, so that they do not end up
@@ -53,9 +57,10 @@ class TerminalFrontend final : public host::HostFrontend {
   TerminalSession& session_;
   FrontendSettings settings_;
   KeyDecoder decoder_;
-  ScreenEncoder encoder_;
-  GlyphChooser glyphs_;
-  Picture picture_;
+  TerminalAnswers answers_;
+  std::unique_ptr<OutputPath> path_;  // chosen in Start
+  bool graphics_ = false;             // the path draws pixels, so it needs the cell size
+  bool sizesStale_ = false;           // resized since the sizes were asked
   std::string output_;
   std::vector<InputEvent> events_;
   std::int64_t nextService_ = 0;
@@ -64,7 +69,6 @@ class TerminalFrontend final : public host::HostFrontend {
   bool waitingForKey_ = false;
   std::int64_t lastFrame_ = -1;
   std::uint64_t lastChanges_ = 0;
-  bool lastBlinkOn_ = true;
   bool redraw_ = true;
   bool kittyKeys_ = false;
   bool answersPending_ = false;  // queries sent, their closing answer not yet seen
@@ -85,6 +89,8 @@ class TerminalFrontend final : public host::HostFrontend {
   // When the next frame, blink phase or key deadline falls due.
   std::int64_t NextWake() const;
   void Relayout();
+  // Sends `queries` (ending in DA1) and reads input until the answers end or a moment passes.
+  void AwaitAnswers(std::string_view queries);
   void WaitForRoom();
   void ShowRoomMessage(TerminalSize size);
   void TakeScreenshot();

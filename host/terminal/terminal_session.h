@@ -17,6 +17,7 @@ namespace terminal {
 struct TerminalSize {
   int columns = 0;
   int rows = 0;
+  int pixelWidth = 0, pixelHeight = 0;  // as the terminal driver has them; 0 when not set
 };
 
 class TerminalSession {
@@ -42,6 +43,9 @@ class TerminalSession {
   void KittyKeysPushed();
   // DECSCUSR was sent: the way back resets the cursor shape.
   void CursorShapeSet();
+  // Graphics were drawn: the way back erases them (and with `kitty`, deletes the images)
+  // before it leaves the alternate screen.
+  void GraphicsDrawn(bool kitty);
 
   // Signals seen since the last call (0 when none): the stop signal number, and whether the
   // size changed.
