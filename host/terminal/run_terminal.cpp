@@ -13,9 +13,7 @@ int RunTerminal(const HostOptions& options) {
   settings.output = options.terminalOutput;
   // A terminal that cannot place the cursor is left untouched.
   if (!settings.cursorAddressing) {
-    std::fprintf(stderr,
-                 "korvan: this terminal (TERM=%s) cannot place the cursor; use a terminal "
-                 "that can, or --window\n",
+    std::fprintf(stderr, "korvan: the terminal (TERM=%s) cannot place the cursor; try --window\n",
                  settings.term.c_str());
     return 2;
   }
