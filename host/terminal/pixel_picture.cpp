@@ -1,6 +1,7 @@
 #include "host/terminal/pixel_picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "render/colour_numbers.h"
 
@@ -42,7 +43,6 @@ PixelLayout LayOutPicture(const TerminalGeometry& geometry, bool keepLastRowFree
 
 PixelPicture::PixelPicture()
     : numbers_(render::kFramePixels),
-      pixels_(render::kFramePixels),
       shown_(render::kFramePixels),
       changedFirst_(kFrameHeight),
       changedLast_(kFrameHeight) {}
@@ -64,7 +64,6 @@ void PixelPicture::Layout(const PixelLayout& layout) {
 bool PixelPicture::Render(const pc::VgaAdapter& vga, std::int64_t frame) {
   render::DrawColourNumbers(vga, pc::VideoTiming::FrameStart(frame), numbers_.data());
   colours_ = render::CurrentTextColours(vga);
-  render::ColourPixels(colours_, numbers_.data(), numbers_.size(), pixels_.data());
 
   charBlinks_ = false;
   if (vga.attributes().blinkEnabled)
@@ -75,19 +74,41 @@ bool PixelPicture::Render(const pc::VgaAdapter& vga, std::int64_t frame) {
                   crtc.CursorCell() >= 0 && crtc.CursorCell() < render::kColumns * render::kRows;
 
   if (everything_) return true;
-  bool any = false;
+  // A pixel changed when its colour number did, or (taken cell by cell) its colour did.
+  unsigned recoloured = 0;
+  for (std::size_t n = 0; n < colours_.size(); ++n)
+    if (colours_[n] != shownColours_[n]) recoloured |= 1u << n;
   for (int y = 0; y < kFrameHeight; ++y) {
-    const std::uint32_t* now = &pixels_[static_cast<std::size_t>(y) * kFrameWidth];
-    const std::uint32_t* was = &shown_[static_cast<std::size_t>(y) * kFrameWidth];
-    int first = 0;
-    while (first < kFrameWidth && now[first] == was[first]) ++first;
-    int last = kFrameWidth - 1;
-    while (last > first && now[last] == was[last]) --last;
+    const std::uint8_t* now = &numbers_[static_cast<std::size_t>(y) * kFrameWidth];
+    const std::uint8_t* was = &shown_[static_cast<std::size_t>(y) * kFrameWidth];
+    int first = kFrameWidth, last = -1;
+    if (std::memcmp(now, was, kFrameWidth) != 0) {
+      first = 0;
+      while (now[first] == was[first]) ++first;
+      last = kFrameWidth - 1;
+      while (now[last] == was[last]) --last;
+    }
     changedFirst_[static_cast<std::size_t>(y)] = first;
-    changedLast_[static_cast<std::size_t>(y)] = first < kFrameWidth ? last : -1;
-    any = any || first < kFrameWidth;
+    changedLast_[static_cast<std::size_t>(y)] = last;
   }
-  return any;
+  if (recoloured != 0)
+    for (int cell = 0; cell < render::kColumns * render::kRows; ++cell) {
+      // The colours a cell may show: its foreground, its background with or without bit 7.
+      const unsigned attr = vga.CellAttr(cell);
+      const unsigned shows = 1u << (attr & 15) | 1u << (attr >> 4) | 1u << (attr >> 4 & 7);
+      if ((shows & recoloured) == 0) continue;
+      const int left = cell % render::kColumns * render::kCellWidth;
+      const int top = cell / render::kColumns * render::kCellHeight;
+      for (int y = top; y < top + render::kCellHeight; ++y) {
+        int& first = changedFirst_[static_cast<std::size_t>(y)];
+        int& last = changedLast_[static_cast<std::size_t>(y)];
+        first = std::min(first, left);
+        last = std::max(last, left + render::kCellWidth - 1);
+      }
+    }
+  for (int y = 0; y < kFrameHeight; ++y)
+    if (changedLast_[static_cast<std::size_t>(y)] >= 0) return true;
+  return false;
 }
 
 bool PixelPicture::Changed(int left, int top, int right, int bottom) const {
@@ -105,7 +126,8 @@ bool PixelPicture::Changed(int left, int top, int right, int bottom) const {
 }
 
 void PixelPicture::Sent() {
-  shown_ = pixels_;
+  shown_ = numbers_;
+  shownColours_ = colours_;
   everything_ = false;
   std::fill(changedFirst_.begin(), changedFirst_.end(), kFrameWidth);
   std::fill(changedLast_.begin(), changedLast_.end(), -1);

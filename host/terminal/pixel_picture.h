@@ -55,9 +55,8 @@ class PixelPicture {
   PixelLayout layout_;
   // For each picture column and row, the frame's column and the offset of the frame's row.
   std::vector<std::size_t> sourceColumn_, sourceRow_;
-  std::vector<std::uint8_t> numbers_;
-  std::vector<std::uint32_t> pixels_, shown_;
-  render::TextColours colours_{};
+  std::vector<std::uint8_t> numbers_, shown_;  // the frame's colour numbers, now and as sent
+  render::TextColours colours_{}, shownColours_{};
   // For each frame row, the first and last column that changed; first > last for none.
   std::vector<int> changedFirst_, changedLast_;
   bool everything_ = true;
