@@ -62,6 +62,9 @@ std::string HelpText() {
          "  --scale N           start the window at N times 720 wide (N = 1-8; at most what\n"
          "                      fits the screen)\n"
          "  --esc-wait MS       terminal: how long a lone Esc waits for a sequence (default 25)\n"
+         "  --terminal-output MODE\n"
+         "                      terminal: text, sixel or kitty (graphics), or auto (default):\n"
+         "                      the picture itself where the terminal says it can show it\n"
          "  --open SECTION[/N]  open the magazine at a section (editorials, articles,\n"
          "                      reviews, interviews or artwork) or at its Nth article or art\n"
          "                      piece, past the font selector and the intro screens\n"
@@ -152,6 +155,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0)
         o.viewFiles.push_back(arguments[++i]);
       if (o.viewFiles.empty()) return fail("--view needs at least one file");
+    } else if (arg == "--terminal-output") {
+      if (!value(v)) return fail("--terminal-output needs text, sixel, kitty or auto");
+      if (v == "text") {
+        o.terminalOutput = TerminalOutput::Text;
+      } else if (v == "sixel") {
+        o.terminalOutput = TerminalOutput::Sixel;
+      } else if (v == "kitty") {
+        o.terminalOutput = TerminalOutput::Kitty;
+      } else if (v == "auto") {
+        o.terminalOutput = TerminalOutput::Automatic;
+      } else {
+        return fail("--terminal-output: not text, sixel, kitty or auto: " + v);
+      }
     } else if (arg == "--esc-wait") {
       if (!value(v)) return fail("--esc-wait needs a number of milliseconds");
       const auto n = Number(v, 0, 1000);

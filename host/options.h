@@ -11,6 +11,7 @@ namespace host {
 
 enum class FrontendKind { Automatic, Headless, Window, Terminal };
 enum class Scaling { SharpBilinear, Integer, Stretch };
+enum class TerminalOutput { Automatic, Text, Sixel, Kitty };
 
 struct HostOptions {
   FrontendKind frontend = FrontendKind::Automatic;
@@ -22,9 +23,10 @@ struct HostOptions {
   Scaling scaling = Scaling::SharpBilinear;  // --scaling sharp|integer|stretch (window)
   int scale = 0;                             // --scale N (window); 0 = largest that fits
   int escapeWaitMs = 25;                     // --esc-wait MS (terminal)
-  int openSection = 0;                       // --open SECTION[/N]: its section number, 1-5
-  int openEntry = 0;                         //   and N, 0 when not given
-  std::vector<std::string> viewFiles;        // --view FILE...
+  TerminalOutput terminalOutput = TerminalOutput::Automatic;  // --terminal-output (terminal)
+  int openSection = 0;                 // --open SECTION[/N]: its section number, 1-5
+  int openEntry = 0;                   //   and N, 0 when not given
+  std::vector<std::string> viewFiles;  // --view FILE...
   bool help = false;
   bool version = false;
 };

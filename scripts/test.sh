@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 test_packages=(
   clang clang-format git
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  tmux xvfb xauth xdotool x11-apps libxtst-dev libxdamage-dev
+  tmux xterm ncurses-term xvfb xauth xdotool x11-apps libxtst-dev libxdamage-dev
   desktop-file-utils appstream man-db groff-base
   ansilove chromium
 )

@@ -91,9 +91,7 @@ bool IsHatching(const std::uint8_t rows[16], std::uint8_t& pattern) {
   return inked >= 2 && inked < last - first + 1;
 }
 
-}  // namespace
-
-char32_t ClosestBlockCharacter(const std::uint8_t rows[16]) {
+BlockChoice Closest(const std::uint8_t rows[16], bool inversions) {
   std::uint8_t pattern = 0;
   std::array<std::uint8_t, 16> shape{};
   const std::uint8_t* target = rows;
@@ -101,17 +99,29 @@ char32_t ClosestBlockCharacter(const std::uint8_t rows[16]) {
     shape.fill(pattern);
     target = shape.data();
   }
-  char32_t best = U' ';
+  constexpr int kPixels = 8 * 16;
+  BlockChoice best;
   int bestDistance = 1 << 30;
-  for (const Candidate& candidate : kCandidates) {
-    const int d = Distance(target, candidate.rows.data());
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = candidate.character;
+  for (const bool inverted : {false, true}) {
+    if (inverted && !inversions) break;
+    for (const Candidate& candidate : kCandidates) {
+      const int d = Distance(target, candidate.rows.data());
+      if ((inverted ? kPixels - d : d) < bestDistance) {
+        bestDistance = inverted ? kPixels - d : d;
+        best = {candidate.character, inverted};
+      }
     }
   }
   return best;
 }
+
+}  // namespace
+
+char32_t ClosestBlockCharacter(const std::uint8_t rows[16]) {
+  return Closest(rows, false).character;
+}
+
+BlockChoice ClosestBlock(const std::uint8_t rows[16]) { return Closest(rows, true); }
 
 bool BlockCharacterRows(char32_t c, std::uint8_t rows[16]) {
   for (const Candidate& candidate : kCandidates) {

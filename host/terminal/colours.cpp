@@ -9,6 +9,16 @@ namespace {
 
 constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
+constexpr std::array<std::uint32_t, 16> kStandard = {
+    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
+};
+
+// Screen colours come from the 6-bit DAC, so 18 bits tell them apart.
+std::size_t DacKey(std::uint32_t rgb) {
+  return ((rgb >> 18) & 63) << 12 | ((rgb >> 10) & 63) << 6 | ((rgb >> 2) & 63);
+}
+
 // Weighted distance in RGB that follows the eye's sensitivity ("redmean").
 std::int64_t Difference(std::uint32_t a, std::uint32_t b) {
   const int r1 = static_cast<int>(a >> 16), g1 = static_cast<int>((a >> 8) & 255),
@@ -21,12 +31,31 @@ std::int64_t Difference(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace
 
-ColourMode ColourModeFrom(const char* colorterm, const char* term) {
+ColourMode ColourModeFrom(const char* colorterm, const char* term, int colours) {
   const std::string_view ct = colorterm != nullptr ? colorterm : "";
   if (ct == "truecolor" || ct == "24bit") return ColourMode::TrueColour;
   const std::string_view t = term != nullptr ? term : "";
-  if (t.ends_with("-direct") || t == "xterm-kitty") return ColourMode::TrueColour;
-  return ColourMode::Palette256;
+  if (t.ends_with("-direct") || t == "xterm-kitty" || colours >= 1 << 24)
+    return ColourMode::TrueColour;
+  if (colours == 0 || colours >= 256) return ColourMode::Palette256;
+  return colours >= 16 ? ColourMode::Standard16 : ColourMode::Standard16DarkBackgrounds;
+}
+
+std::uint32_t StandardRgb(int index) { return kStandard[static_cast<std::size_t>(index & 15)]; }
+
+std::uint8_t NearestStandard(std::uint32_t rgb, bool bright) {
+  // Index + 1, 0 marking "not yet".
+  static std::array<std::array<std::uint8_t, 1 << 18>, 2> cache{};
+  std::uint8_t& slot = cache[bright ? 1 : 0][DacKey(rgb)];
+  if (slot != 0) return static_cast<std::uint8_t>(slot - 1);
+  const int count = bright ? 16 : 8;
+  int best = 0;
+  for (int index = 1; index < count; ++index)
+    if (Difference(rgb, kStandard[static_cast<std::size_t>(index)]) <
+        Difference(rgb, kStandard[static_cast<std::size_t>(best)]))
+      best = index;
+  slot = static_cast<std::uint8_t>(best + 1);
+  return static_cast<std::uint8_t>(best);
 }
 
 std::uint32_t Palette256Rgb(std::uint8_t index) {
@@ -41,10 +70,8 @@ std::uint32_t Palette256Rgb(std::uint8_t index) {
 }
 
 std::uint8_t Nearest256(std::uint32_t rgb) {
-  // Screen colours come from the 6-bit DAC, so 18 bits tell them apart; 0 marks "not yet".
-  static std::array<std::uint8_t, 1 << 18> cache{};
-  const std::size_t key = ((rgb >> 18) & 63) << 12 | ((rgb >> 10) & 63) << 6 | ((rgb >> 2) & 63);
-  std::uint8_t& slot = cache[key];
+  static std::array<std::uint8_t, 1 << 18> cache{};  // 0 marks "not yet"
+  std::uint8_t& slot = cache[DacKey(rgb)];
   if (slot != 0) return slot;
   std::uint8_t best = 16;
   std::int64_t bestDifference = Difference(rgb, Palette256Rgb(16));

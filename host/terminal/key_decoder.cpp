@@ -1,6 +1,8 @@
 #include "host/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "host/keys/bios_keys.h"
@@ -12,6 +14,8 @@ namespace {
 
 constexpr unsigned char kEsc = 0x1B;
 constexpr std::size_t kMaxSequence = 256;  // longer CSI sequences are junk and dropped
+constexpr std::size_t kMaxString = 1024;   // longer answer strings are junk and dropped
+constexpr std::size_t kMaxParams = 16;
 
 constexpr pc::KeyStroke kEnter{pc::kCharEnter, pc::kScanEnter, false};
 constexpr pc::KeyStroke kEscKey{pc::kCharEsc, pc::kScanEsc, false};
@@ -158,8 +162,8 @@ std::optional<pc::KeyStroke> KittyKey(int code, int modifiers, int eventType) {
 }
 
 struct CsiParts {
-  char prefix = 0;                             // '?', '>', '<', '=' or 0
-  std::array<std::array<int, 3>, 4> params{};  // up to 4 parameters of up to 3 sub-parameters
+  char prefix = 0;                                      // '?', '>', '<', '=' or 0
+  std::array<std::array<int, 3>, kMaxParams> params{};  // of up to 3 sub-parameters each
   int count = 0;
   std::string intermediates;
   unsigned char final = 0;
@@ -179,7 +183,7 @@ CsiParts SplitCsi(const unsigned char* body, std::size_t length, unsigned char f
       int& value = parts.params[static_cast<std::size_t>(param)][static_cast<std::size_t>(sub)];
       if (value < 1'000'000) value = value * 10 + (c - '0');
     } else if (c == ';') {
-      if (param < 3) ++param;
+      if (param < static_cast<int>(kMaxParams) - 1) ++param;
       sub = 0;
       any = true;
     } else if (c == ':') {
@@ -192,16 +196,44 @@ CsiParts SplitCsi(const unsigned char* body, std::size_t length, unsigned char f
   return parts;
 }
 
+InputEvent DeviceAttributes(const CsiParts& csi) {
+  InputEvent event{InputEvent::Kind::DeviceAttributes, {}, csi.params[0][0]};
+  for (int i = 1; i < csi.count; ++i) {
+    const int attribute = csi.params[static_cast<std::size_t>(i)][0];
+    if (attribute >= 1 && attribute <= 31) event.attributes |= 1u << attribute;
+  }
+  return event;
+}
+
+// XTSMGRAPHICS: CSI ? item ; status ; values S, status 0 for success.
+void EmitGraphicsAttributes(const CsiParts& csi, std::vector<InputEvent>& out) {
+  if (csi.params[1][0] != 0 || csi.count < 3) return;
+  const int first = csi.params[2][0], second = csi.params[3][0];
+  if (csi.params[0][0] == 1) out.push_back({InputEvent::Kind::SixelRegisters, {}, first});
+  if (csi.params[0][0] == 2 && csi.count >= 4)
+    out.push_back({InputEvent::Kind::SixelGeometry, {}, first, second});
+}
+
 void EmitCsi(const CsiParts& csi, std::vector<InputEvent>& out) {
   const int p0 = csi.params[0][0];
   if (csi.prefix == '?') {
     if (csi.final == 'u') out.push_back({InputEvent::Kind::KittyFlags, {}, p0});
-    if (csi.final == 'c') out.push_back({InputEvent::Kind::DeviceAttributes, {}, p0});
+    if (csi.final == 'c') out.push_back(DeviceAttributes(csi));
     if (csi.final == 'y' && csi.intermediates == "$" && p0 == 2026)
       out.push_back({InputEvent::Kind::SyncOutputMode, {}, csi.params[1][0]});
+    if (csi.final == 'S' && csi.intermediates.empty()) EmitGraphicsAttributes(csi, out);
     return;
   }
   if (csi.prefix != 0 || !csi.intermediates.empty()) return;
+  // Window reports: CSI 6 ; height ; width t (a cell), CSI 4 ; height ; width t (the text area).
+  if (csi.final == 't') {
+    if ((p0 == 6 || p0 == 4) && csi.count == 3)
+      out.push_back({p0 == 6 ? InputEvent::Kind::CellPixels : InputEvent::Kind::TextAreaPixels,
+                     {},
+                     csi.params[2][0],
+                     csi.params[1][0]});
+    return;
+  }
   std::optional<pc::KeyStroke> key;
   if (csi.final == '~') {
     key = TildeKey(p0);
@@ -211,6 +243,46 @@ void EmitCsi(const CsiParts& csi, std::vector<InputEvent>& out) {
     key = LetterKey(csi.final);
   }
   if (key) out.push_back(KeyEvent(*key));
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string FromHex(std::string_view hex) {
+  std::string text;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) return {};
+    text += static_cast<char>(high * 16 + low);
+  }
+  return text;
+}
+
+// The body of an APC or DCS string (after ESC _ or ESC P, before the terminator).
+void EmitString(unsigned char introducer, std::string_view body, std::vector<InputEvent>& out) {
+  if (introducer == '_') {
+    // Kitty graphics: G keys ; message. Only our query's answer (i=31) counts.
+    const std::size_t semicolon = body.find(';');
+    if (semicolon == std::string_view::npos) return;
+    const std::string_view keys = body.substr(1, semicolon - 1);
+    if (keys != "i=31" && !keys.starts_with("i=31,")) return;
+    out.push_back(
+        {InputEvent::Kind::KittyGraphics, {}, body.substr(semicolon + 1) == "OK" ? 1 : 0});
+    return;
+  }
+  // XTGETTCAP: 1 + r name = value, both in hex.
+  if (!body.starts_with("1+r")) return;
+  const std::size_t equals = body.find('=');
+  if (equals == std::string_view::npos || FromHex(body.substr(3, equals - 3)) != "colors") return;
+  const std::string value = FromHex(body.substr(equals + 1));
+  if (value.empty() || value.size() > 9 ||
+      value.find_first_not_of("0123456789") != std::string::npos)
+    return;
+  out.push_back({InputEvent::Kind::TerminalColours, {}, std::stoi(value)});
 }
 
 std::size_t Utf8Length(unsigned char lead) {
@@ -277,6 +349,14 @@ std::size_t KeyDecoder::DecodeEscape(std::vector<InputEvent>& out, bool final) {
   }
   const unsigned char next = pending_[1];
   if (next == '[') return DecodeCsi(out, final);
+  // ESC _ G starts a kitty graphics answer, ESC P and a digit a capability answer; anything
+  // else after ESC _ or ESC P is Alt with a key.
+  if (next == '_' || next == 'P') {
+    if (pending_.size() < 3 && !final) return 0;
+    if (pending_.size() >= 3 &&
+        ((next == '_' && pending_[2] == 'G') || (next == 'P' && std::isdigit(pending_[2]) != 0)))
+      return DecodeString(out, final);
+  }
   if (next == 'O') {
     if (pending_.size() < 3) {
       if (!final) return 0;
@@ -327,6 +407,22 @@ std::size_t KeyDecoder::DecodeCsi(std::vector<InputEvent>& out, bool final) {
   if (c < 0x40 || c > 0x7E) return i;  // broken off by a control byte: drop the sequence
   EmitCsi(SplitCsi(pending_.data() + 2, i - 2, c), out);
   return i + 1;
+}
+
+std::size_t KeyDecoder::DecodeString(std::vector<InputEvent>& out, bool final) {
+  const std::size_t size = pending_.size();
+  for (std::size_t i = 2; i < size && i < kMaxString; ++i) {
+    const unsigned char c = pending_[i];
+    if (c == 0x07 || (c == kEsc && i + 1 < size && pending_[i + 1] == '\\')) {
+      const std::string_view body(reinterpret_cast<const char*>(pending_.data()) + 2, i - 2);
+      EmitString(pending_[1], body, out);
+      return c == 0x07 ? i + 1 : i + 2;
+    }
+    if (c == kEsc && i + 1 < size) return i;  // broken off by another sequence: dropped
+    if (c == kEsc && !final) return 0;
+  }
+  if (!final && size < kMaxString) return 0;
+  return std::min(size, kMaxString);  // cut off or too long: dropped, never typed
 }
 
 // A cut-off sequence: the ESC was a key of its own and the rest was typed after it.

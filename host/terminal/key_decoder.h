@@ -6,6 +6,10 @@
 // Alt+key, the cursor and editing keys and F1-F10 in the xterm, VT220, rxvt, VTE, tmux and
 // Linux console encodings (CSI, SS3, CSI [ A-E), and the kitty keyboard protocol's CSI u
 // form. A lone ESC becomes Esc once `escapeWait` passes without a following byte.
+//
+// Answers are never typed: besides the CSI forms, the kitty graphics protocol's APC answer
+// (ESC _ G ... ST) and the capability answer of XTGETTCAP (ESC P 1 + r ... ST) are read as
+// strings; one cut off by the wait is dropped.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +26,20 @@ struct InputEvent {
     Key,               // `key` was pressed
     KittyFlags,        // answer to CSI ? u: the terminal speaks the kitty protocol
     SyncOutputMode,    // answer to DECRQM 2026: `value` is the mode's state (0 = unknown mode)
-    DeviceAttributes,  // answer to DA1: every earlier query has been answered or ignored
+    DeviceAttributes,  // answer to DA1 (`value` the class, `attributes` the rest): every
+                       // earlier query has been answered or ignored
+    KittyGraphics,     // answer to a kitty graphics query: `value` 1 for OK, 0 for an error
+    CellPixels,        // answer to CSI 16 t: a cell is `value` x `height` pixels
+    TextAreaPixels,    // answer to CSI 14 t: the text area is `value` x `height` pixels
+    SixelRegisters,    // answer to XTSMGRAPHICS: `value` sixel colour registers
+    SixelGeometry,     // answer to XTSMGRAPHICS: sixel images up to `value` x `height` pixels
+    TerminalColours,   // answer to XTGETTCAP "colors": the terminal has `value` colours
   };
   Kind kind = Kind::Key;
   pc::KeyStroke key;
   int value = 0;
+  int height = 0;
+  std::uint32_t attributes = 0;  // DeviceAttributes: bit n set for attribute n (1-31)
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 
@@ -52,6 +65,7 @@ class KeyDecoder {
   bool DecodeOne(std::vector<InputEvent>& out, bool final);
   std::size_t DecodeEscape(std::vector<InputEvent>& out, bool final);
   std::size_t DecodeCsi(std::vector<InputEvent>& out, bool final);
+  std::size_t DecodeString(std::vector<InputEvent>& out, bool final);
   void Flush(std::vector<InputEvent>& out);
 };
 

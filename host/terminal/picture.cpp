@@ -1,6 +1,7 @@
 #include "host/terminal/picture.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/terminal/block_glyphs.h"
 #include "platform/cp437.h"
@@ -27,9 +28,10 @@ void GlyphChooser::Update(const pc::VgaAdapter& vga) {
     if (!IsRedrawnCode(code)) continue;
     const std::uint8_t* rows = vga.GlyphRows(code);
     const std::uint8_t* rom = &RomFont[static_cast<std::size_t>(code) * 16];
-    characters_[static_cast<std::size_t>(code)] =
-        std::equal(rows, rows + 16, rom) ? Cp437ToUnicode(static_cast<std::uint8_t>(code))
-                                         : ClosestBlockCharacter(rows);
+    BlockChoice choice{Cp437ToUnicode(static_cast<std::uint8_t>(code)), false};
+    if (!std::equal(rows, rows + 16, rom)) choice = ClosestBlock(rows);
+    characters_[static_cast<std::size_t>(code)] = choice.character;
+    inverted_[static_cast<std::size_t>(code)] = choice.inverted;
   }
 }
 
@@ -41,19 +43,26 @@ void BuildPicture(const pc::VgaAdapter& vga, const GlyphChooser& glyphs, std::in
   picture.anyBlinking = false;
   for (int cell = 0; cell < kCells; ++cell) {
     const std::uint8_t attr = vga.CellAttr(cell);
-    char32_t glyph = glyphs.Character(vga.CellChar(cell));
+    const std::uint8_t code = vga.CellChar(cell);
+    char32_t glyph = glyphs.Character(code);
+    bool inverted = glyphs.Inverted(code);
     int background = attr >> 4;
     if (blinkEnabled) {
       background &= 7;
       if ((attr & 0x80) != 0) {
         picture.anyBlinking = true;
-        if (!blinkOn) glyph = U' ';
+        if (!blinkOn) {
+          glyph = U' ';
+          inverted = false;
+        }
       }
     }
+    std::uint32_t fg = colours[attr & 15u], bg = colours[static_cast<std::size_t>(background)];
+    if (inverted) std::swap(fg, bg);
     TermCell& out = picture.cells[static_cast<std::size_t>(cell)];
     out.glyph = glyph;
-    out.bg = colours[static_cast<std::size_t>(background)];
-    out.fg = IsBlank(glyph) ? kAnyColour : colours[attr & 15u];
+    out.bg = bg;
+    out.fg = IsBlank(glyph) ? kAnyColour : fg;
   }
   const pc::CrtController& crtc = vga.crtc();
   picture.cursorCell = crtc.CursorCell();

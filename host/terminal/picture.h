@@ -33,16 +33,19 @@ struct Picture {
 
 // The character shown for a code: its code page 437 character, except that codes the program
 // redraws (gauge 198-199, logo 211-218) whose glyph differs from the adapter's own font show
-// the block element closest to their glyph.
+// the block element closest to their glyph, in the cell's colours or swapped.
 class GlyphChooser {
  public:
   GlyphChooser();
   // Re-reads the redrawn codes' glyphs from font memory.
   void Update(const pc::VgaAdapter& vga);
   char32_t Character(std::uint8_t code) const { return characters_[code]; }
+  // The character is shown with foreground and background swapped.
+  bool Inverted(std::uint8_t code) const { return inverted_[code]; }
 
  private:
   std::array<char32_t, 256> characters_{};
+  std::array<bool, 256> inverted_{};
 };
 
 // Fills `picture` for `frame` (blinking text is hidden in the off phase of the frame).

@@ -9,6 +9,14 @@
 namespace host {
 
 int RunTerminal(const HostOptions& options) {
+  terminal::FrontendSettings settings = terminal::SettingsFromEnvironment(options.escapeWaitMs);
+  settings.output = options.terminalOutput;
+  // A terminal that cannot place the cursor is left untouched.
+  if (!settings.cursorAddressing) {
+    std::fprintf(stderr, "korvan: the terminal (TERM=%s) cannot place the cursor; try --window\n",
+                 settings.term.c_str());
+    return 2;
+  }
   std::string error;
   const std::unique_ptr<terminal::TerminalSession> session = terminal::TerminalSession::Open(error);
   if (!session) {
@@ -16,8 +24,7 @@ int RunTerminal(const HostOptions& options) {
     return 2;
   }
   MagazineRun run(options, pc::ClockKind::Real, pc::FullBufferRule::Drop);
-  terminal::TerminalFrontend frontend(run.machine(), *session,
-                                      terminal::SettingsFromEnvironment(options.escapeWaitMs));
+  terminal::TerminalFrontend frontend(run.machine(), *session, settings);
   try {
     return run.Run(frontend).exitCode;
   } catch (...) {

@@ -42,12 +42,28 @@ void ScreenEncoder::Forget() {
   cursorShape_ = -1;
 }
 
-std::uint32_t ScreenEncoder::Key(std::uint32_t rgb) const {
-  if (rgb == kAnyColour || mode_ == ColourMode::TrueColour) return rgb;
-  return Nearest256(rgb);
+std::uint32_t ScreenEncoder::Key(std::uint32_t rgb, bool foreground) const {
+  if (rgb == kAnyColour) return rgb;
+  switch (mode_) {
+    case ColourMode::TrueColour:
+      return rgb;
+    case ColourMode::Palette256:
+      return Nearest256(rgb);
+    case ColourMode::Standard16:
+      return NearestStandard(rgb, true);
+    case ColourMode::Standard16DarkBackgrounds:
+      return NearestStandard(rgb, foreground);
+  }
+  return rgb;
 }
 
 void ScreenEncoder::AppendColour(bool foreground, std::uint32_t key, std::string& out) const {
+  if (mode_ == ColourMode::Standard16 || mode_ == ColourMode::Standard16DarkBackgrounds) {
+    // SGR 30-37 and 90-97, 40-47 and 100-107.
+    const int base = key < 8 ? (foreground ? 30 : 40) : (foreground ? 90 - 8 : 100 - 8);
+    AppendNumber(out, base + static_cast<int>(key));
+    return;
+  }
   out += foreground ? "38;" : "48;";
   if (mode_ == ColourMode::Palette256) {
     out += "5;";
@@ -144,7 +160,7 @@ void ScreenEncoder::Encode(const Picture& picture, std::string& out) {
   for (int cell = 0; cell < kCells; ++cell) {
     const TermCell& want = picture.cells[static_cast<std::size_t>(cell)];
     Shown& shown = shown_[static_cast<std::size_t>(cell)];
-    const std::uint32_t fg = Key(want.fg), bg = Key(want.bg);
+    const std::uint32_t fg = Key(want.fg, true), bg = Key(want.bg, false);
     if (shown.glyph == want.glyph && shown.fg == fg && shown.bg == bg) continue;
     begin();
     MoveTo(cell / kColumns, cell % kColumns, out);

@@ -44,7 +44,7 @@ class ScreenEncoder {
   int cursorState_ = -1;  // -1 unknown, 0 hidden, 1 shown
   int cursorShape_ = -1;  // -1 unknown, else the DECSCUSR number
 
-  std::uint32_t Key(std::uint32_t rgb) const;
+  std::uint32_t Key(std::uint32_t rgb, bool foreground) const;
   void MoveTo(int row, int column, std::string& out);
   void SetColours(std::uint32_t fg, std::uint32_t bg, std::string& out);
   void AppendColour(bool foreground, std::uint32_t key, std::string& out) const;

@@ -7,16 +7,15 @@
 #include <string_view>
 
 #include "host/screenshot.h"
+#include "host/terminal/picture.h"
 #include "host/terminal/room_message.h"
+#include "host/terminal/terminal_type.h"
 #include "platform/runtime.h"
 
 namespace terminal {
 
 namespace {
 
-// Kitty keyboard protocol flags, synchronized output (DECRQM 2026), then primary device
-// attributes, which every terminal answers and so marks the end of the answers.
-constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1b[c";
 constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
 
 // Keys that end the program while it waits for a larger terminal.
@@ -31,8 +30,13 @@ FrontendSettings SettingsFromEnvironment(int escapeWaitMs) {
   FrontendSettings settings;
   settings.escapeWaitMicroseconds = std::int64_t{escapeWaitMs} * 1000;
   const char* term = std::getenv("TERM");
-  settings.colours = ColourModeFrom(std::getenv("COLORTERM"), term);
-  const std::string_view name = term != nullptr ? term : "";
+  const char* colorterm = std::getenv("COLORTERM");
+  settings.term = term != nullptr ? term : "";
+  settings.colorterm = colorterm != nullptr ? colorterm : "";
+  const TerminalType type = LookUpTerminalType(term);
+  settings.cursorAddressing = type.cursorAddressing;
+  settings.terminfoColours = type.colours;
+  const std::string_view name = settings.term;
   // The Linux console prints what it does not understand of these.
   const bool console = name == "linux" || name == "dumb";
   settings.queries = !console;
@@ -45,18 +49,37 @@ TerminalFrontend::TerminalFrontend(pc::Machine& machine, TerminalSession& sessio
     : machine_(machine),
       session_(session),
       settings_(settings),
-      decoder_(settings.escapeWaitMicroseconds),
-      encoder_(settings.colours) {
-  encoder_.SetCursorShapes(settings.cursorShapes);
+      decoder_(settings.escapeWaitMicroseconds) {
   if (settings.cursorShapes) session_.CursorShapeSet();
 }
 
 void TerminalFrontend::Start() {
-  if (settings_.queries) {
-    session_.Write(kQueries);
-    answersPending_ = true;
-  }
+  // Graphics asked for by name need the sizes even where TERM says not to ask.
+  if (settings_.queries || settings_.output == host::TerminalOutput::Sixel ||
+      settings_.output == host::TerminalOutput::Kitty)
+    AwaitAnswers(kStartQueries);
+  const TerminalSize size = session_.Size();
+  const OutputChoice choice =
+      ChooseOutput(settings_.output, answers_, CellSizeOf(answers_, size).width > 0,
+                   settings_.colorterm.c_str(), settings_.term.c_str(), settings_.terminfoColours);
+  path_ = MakeOutputPath(choice, settings_.cursorShapes);
+  path_->SetSynchronized(answers_.synchronizedOutput);
+  graphics_ = choice.kind != OutputKind::Text;
+  if (graphics_) session_.GraphicsDrawn(choice.kind == OutputKind::Kitty);
   Relayout();
+}
+
+void TerminalFrontend::AwaitAnswers(std::string_view queries) {
+  // Answers come within a round trip; a terminal that gives none costs this wait once.
+  constexpr std::int64_t kAnswerWait = 1'000'000;
+  session_.Write(queries);
+  answersPending_ = true;
+  const std::int64_t until = Wall() + kAnswerWait;
+  while (answersPending_ && Wall() < until) {
+    ThrowIfStopped();
+    session_.Wait(until - Wall());
+    ReadInput();
+  }
 }
 
 void TerminalFrontend::Finish(host::Outcome& outcome) {
@@ -140,7 +163,9 @@ bool TerminalFrontend::TakeJobControl() {
 void TerminalFrontend::CheckSignals() {
   ThrowIfStopped();
   const bool resumed = TakeJobControl();
-  if (TerminalSession::TakeResized() || resumed) Relayout();
+  const bool resized = TerminalSession::TakeResized();
+  if (resized) sizesStale_ = true;
+  if (resized || resumed) Relayout();
 }
 
 void TerminalFrontend::ReadInput() {
@@ -158,6 +183,7 @@ void TerminalFrontend::ReadInput() {
 
 void TerminalFrontend::HandleEvents() {
   for (const InputEvent& event : events_) {
+    answers_.Take(event);
     switch (event.kind) {
       case InputEvent::Kind::Key:
         if (waitingForRoom_) {
@@ -176,10 +202,12 @@ void TerminalFrontend::HandleEvents() {
         }
         break;
       case InputEvent::Kind::SyncOutputMode:
-        if (event.value == 1 || event.value == 2) encoder_.SetSynchronized(true);
+        if (path_ && answers_.synchronizedOutput) path_->SetSynchronized(true);
         break;
       case InputEvent::Kind::DeviceAttributes:
         answersPending_ = false;
+        break;
+      default:  // answers kept in answers_ for the choice of output and its layout
         break;
     }
   }
@@ -191,9 +219,9 @@ void TerminalFrontend::PresentIfDue() {
       pc::VideoTiming::FrameAt(pc::VideoTiming::DisplayTime(machine_.Now(), Wall()));
   if (frame <= lastFrame_) return;
   const pc::VgaAdapter& vga = machine_.vga();
-  const bool blinkOn = pc::VideoTiming::CharBlinkOn(frame);
   const bool changed = vga.changes() != lastChanges_;
-  if (!redraw_ && !changed && !(picture_.anyBlinking && blinkOn != lastBlinkOn_)) return;
+  const std::int64_t ownChange = path_->NextOwnChange(lastFrame_);
+  if (!redraw_ && !changed && (ownChange < 0 || frame < ownChange)) return;
   Present(frame);
 }
 
@@ -204,20 +232,17 @@ void TerminalFrontend::PresentAfterKey(bool programWaits) {
   }
   if (!afterKey_) return;
   if (programWaits) afterKey_ = false;
-  if (machine_.vga().changes() == lastChanges_ || dropKeys_) return;
+  if (machine_.vga().changes() == lastChanges_ || dropKeys_ || !path_) return;
   Present(pc::VideoTiming::FrameAt(pc::VideoTiming::DisplayTime(machine_.Now(), Wall())));
 }
 
 void TerminalFrontend::Present(std::int64_t frame) {
   const pc::VgaAdapter& vga = machine_.vga();
-  if (vga.changes() != lastChanges_ || redraw_) glyphs_.Update(vga);
-  BuildPicture(vga, glyphs_, frame, picture_);
   output_.clear();
-  encoder_.Encode(picture_, output_);
+  path_->Encode(vga, frame, vga.changes() != lastChanges_ || redraw_, output_);
   if (!output_.empty()) session_.Write(output_);
   lastFrame_ = frame;
   lastChanges_ = vga.changes();
-  lastBlinkOn_ = pc::VideoTiming::CharBlinkOn(frame);
   redraw_ = false;
 }
 
@@ -225,20 +250,24 @@ std::int64_t TerminalFrontend::NextWake() const {
   std::int64_t wake = Frontend::kNoDeadline;
   if (redraw_ || machine_.vga().changes() != lastChanges_)
     wake = pc::VideoTiming::FrameStart(lastFrame_ + 1);
-  if (picture_.anyBlinking) {
-    const std::int64_t flip =
-        (lastFrame_ / pc::VideoTiming::kCharBlinkFrames + 1) * pc::VideoTiming::kCharBlinkFrames;
-    wake = std::min(wake, pc::VideoTiming::FrameStart(flip));
-  }
+  if (const std::int64_t ownChange = path_->NextOwnChange(lastFrame_); ownChange >= 0)
+    wake = std::min(wake, pc::VideoTiming::FrameStart(ownChange));
   if (const auto deadline = decoder_.Deadline()) wake = std::min(wake, *deadline);
   return wake;
 }
 
 void TerminalFrontend::Relayout() {
   WaitForRoom();
+  if (graphics_ && sizesStale_) {
+    answers_.ForgetSizes();
+    AwaitAnswers(kResizeQueries);
+  }
+  sizesStale_ = false;
   const TerminalSize size = session_.Size();
-  session_.Write(kClear);
-  encoder_.SetOrigin((size.rows - kRows) / 2, (size.columns - kColumns) / 2);
+  std::string clear;
+  path_->Erase(clear);
+  session_.Write(clear.append(kClear));
+  path_->Layout({size, CellSizeOf(answers_, size), answers_.sixelWidth, answers_.sixelHeight});
   redraw_ = true;
 }
 
@@ -248,7 +277,7 @@ void TerminalFrontend::WaitForRoom() {
   for (;;) {
     ThrowIfStopped();
     if (TakeJobControl()) shown = {-1, -1};
-    TerminalSession::TakeResized();
+    if (TerminalSession::TakeResized()) sizesStale_ = true;
     const TerminalSize size = session_.Size();
     if (size.columns >= kColumns && size.rows >= kRows) break;
     if (size.columns != shown.columns || size.rows != shown.rows) {
@@ -265,12 +294,13 @@ void TerminalFrontend::WaitForRoom() {
 void TerminalFrontend::ShowRoomMessage(TerminalSize size) {
   // Each line placed on its own row: nothing is written past the last row, so nothing
   // scrolls.
-  std::string out = std::string(kClear) + "\x1b[?25l";
+  std::string out;
+  path_->Erase(out);
+  out.append(kClear).append("\x1b[?25l");
   int row = 1;
   for (const std::string& line : RoomMessage(size.columns, size.rows))
     out += "\x1b[" + std::to_string(row++) + ";1H" + line;
   session_.Write(out);
-  encoder_.Forget();
 }
 
 }  // namespace terminal

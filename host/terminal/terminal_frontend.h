@@ -2,20 +2,21 @@
 // emulated frame and only when it changed (a picture that a key changed at once), feeds typed
 // keys to the machine, waits for input instead of spinning while program time runs ahead, and
 // keeps the picture centred as the terminal is resized (asking for more room while it is
-// smaller than 80x25, where Esc, q and Ctrl+C end the program). The run ends on a stop signal
-// (exit code 128 + its number) and when the terminal goes away (129, as for a hang-up); a
-// suspended run draws the whole picture again when it is continued.
+// smaller than 80x25, where Esc, q and Ctrl+C end the program). What the terminal answers at
+// start chooses the output (output_path.h): text, or the picture itself. The run ends on a
+// stop signal (exit code 128 + its number) and when the terminal goes away (129, as for a
+// hang-up); a suspended run draws the whole picture again when it is continued.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/options.h"
 #include "host/program_runner.h"
-#include "host/terminal/colours.h"
+#include "host/terminal/capabilities.h"
 #include "host/terminal/key_decoder.h"
-#include "host/terminal/picture.h"
-#include "host/terminal/screen_encoder.h"
+#include "host/terminal/output_path.h"
 #include "host/terminal/terminal_session.h"
 #include "platform/key_codes.h"
 #include "platform/machine.h"
@@ -24,12 +25,15 @@ namespace terminal {
 
 struct FrontendSettings {
   std::int64_t escapeWaitMicroseconds = 25'000;
-  ColourMode colours = ColourMode::Palette256;
-  bool queries = true;       // ask for the kitty keyboard protocol and synchronized output
-  bool cursorShapes = true;  // DECSCUSR is understood
+  host::TerminalOutput output = host::TerminalOutput::Automatic;  // --terminal-output
+  bool queries = true;           // ask what the terminal has (capabilities.h)
+  bool cursorShapes = true;      // DECSCUSR is understood
+  bool cursorAddressing = true;  // TERM's terminfo entry has it (or TERM is not known)
+  std::string term, colorterm;   // TERM and COLORTERM
+  int terminfoColours = 0;       // TERM's colours (terminal_type.h)
 };
 
-// From TERM and COLORTERM and the --esc-wait option.
+// From TERM, COLORTERM and the terminfo database, and the --esc-wait option.
 FrontendSettings SettingsFromEnvironment(int escapeWaitMs);
 
 class TerminalFrontend final : public host::HostFrontend {
@@ -38,8 +42,9 @@ class TerminalFrontend final : public host::HostFrontend {
   TerminalFrontend(pc::Machine& machine, TerminalSession& session,
                    const FrontendSettings& settings);
 
-  // Asks the terminal what it supports and waits until it is large enough. Throws HostStop
-  // on a stop signal, a hang-up or a quit key.
+  // Asks the terminal what it supports, waiting a moment for the answers, chooses the
+  // output, and waits until the terminal is large enough. Throws HostStop on a stop signal,
+  // a hang-up or a quit key.
   void Start() override;
 
   // Waits briefly for answers to the queries still on their way, so that they do not end up
@@ -58,9 +63,10 @@ class TerminalFrontend final : public host::HostFrontend {
   TerminalSession& session_;
   FrontendSettings settings_;
   KeyDecoder decoder_;
-  ScreenEncoder encoder_;
-  GlyphChooser glyphs_;
-  Picture picture_;
+  TerminalAnswers answers_;
+  std::unique_ptr<OutputPath> path_;  // chosen in Start
+  bool graphics_ = false;             // the path draws pixels, so it needs the cell size
+  bool sizesStale_ = false;           // resized since the sizes were asked
   std::string output_;
   std::vector<InputEvent> events_;
   std::int64_t nextService_ = 0;      // program time
@@ -73,13 +79,12 @@ class TerminalFrontend final : public host::HostFrontend {
   bool afterKey_ = false;       // it read a key and has not waited since
   std::int64_t lastFrame_ = -1;
   std::uint64_t lastChanges_ = 0;
-  bool lastBlinkOn_ = true;
   bool redraw_ = true;
   bool kittyKeys_ = false;
-  bool answersPending_ = false;  // queries sent, their closing answer not yet seen
-  bool dropKeys_ = false;        // the run is over: keys are dropped
-  bool waitingForRoom_ = false;  // the terminal is too small: only the quit keys count
-  bool quitRequested_ = false;   // a quit key while waiting for room
+  bool answersPending_ = false;               // queries sent, their closing answer not yet seen
+  bool dropKeys_ = false;                     // the run is over: keys are dropped
+  bool waitingForRoom_ = false;               // the terminal is too small: only the quit keys count
+  bool quitRequested_ = false;                // a quit key while waiting for room
   std::vector<std::string> screenshotLines_;  // what the screenshot key did, said at the end
 
   // F12, which no screen reads, saves the picture (host/screenshot.h); terminals do not pass
@@ -104,6 +109,8 @@ class TerminalFrontend final : public host::HostFrontend {
   // When the next frame, blink phase or key deadline falls due.
   std::int64_t NextWake() const;
   void Relayout();
+  // Sends `queries` (ending in DA1) and reads input until the answers end or a moment passes.
+  void AwaitAnswers(std::string_view queries);
   void WaitForRoom();
   void ShowRoomMessage(TerminalSize size);
   void TakeScreenshot();

@@ -40,6 +40,7 @@ struct SignalState {
   int wakeRead = -1, wakeWrite = -1;
   bool kittyPushed = false;
   bool cursorShape = false;
+  bool graphics = false, kittyGraphics = false;
 };
 SignalState signals;
 
@@ -162,7 +163,7 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
   signals.wakeRead = wake[0];
   signals.wakeWrite = wake[1];
   signals.saved = session->saved_;
-  signals.kittyPushed = signals.cursorShape = false;
+  signals.kittyPushed = signals.cursorShape = signals.graphics = signals.kittyGraphics = false;
   signals.stopSignal.store(0);
   signals.resized.store(false);
   signals.suspend.store(false);
@@ -191,6 +192,8 @@ void TerminalSession::UpdateRestoreText() {
   std::string value = "\x1b[?2026l";  // a frame cut off by a crash ends here
   if (signals.kittyPushed) value += "\x1b[<u";
   if (signals.cursorShape) value += "\x1b[0 q";
+  if (signals.kittyGraphics) value += "\x1b_Ga=d,d=A,q=2\x1b\\";
+  if (signals.graphics) value += "\x1b[2J";
   value += "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
   std::memcpy(text, value.c_str(), value.size() + 1);
   signals.restoreIndex.store(next);
@@ -218,6 +221,13 @@ void TerminalSession::TakeOver() {
 
 void TerminalSession::GiveBack() {
   if (signals.active.exchange(false)) tookRestoreText_ = WriteRestoreText();
+}
+
+void TerminalSession::GraphicsDrawn(bool kitty) {
+  if (signals.graphics && signals.kittyGraphics == kitty) return;
+  signals.graphics = true;
+  signals.kittyGraphics = kitty;
+  UpdateRestoreText();
 }
 
 void TerminalSession::Restore() {
@@ -303,7 +313,7 @@ void TerminalSession::Wait(std::int64_t microseconds) {
 TerminalSize TerminalSession::Size() const {
   winsize size{};
   if (::ioctl(kOut, TIOCGWINSZ, &size) != 0) return {80, 25};
-  return {size.ws_col, size.ws_row};
+  return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
 int TerminalSession::StopSignal() { return signals.stopSignal.load(); }

@@ -27,6 +27,7 @@ namespace terminal {
 struct TerminalSize {
   int columns = 0;
   int rows = 0;
+  int pixelWidth = 0, pixelHeight = 0;  // as the terminal driver has them; 0 when not set
 };
 
 class TerminalSession {
@@ -60,6 +61,9 @@ class TerminalSession {
   void PushKittyKeys();
   // DECSCUSR was sent: the way back resets the cursor shape.
   void CursorShapeSet();
+  // Graphics were drawn: the way back erases them (and with `kitty`, deletes the images)
+  // before it leaves the alternate screen.
+  void GraphicsDrawn(bool kitty);
 
   // Gives the terminal back and stops the process until it is continued, then takes the
   // terminal again.

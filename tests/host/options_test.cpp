@@ -35,6 +35,8 @@ TEST(HostOptions, WrongOptionsGetOneLineSayingWhatIsWrong) {
       {{"--view"}, "--view needs at least one file"},
       {{"--view", "--terminal"}, "--view needs at least one file"},
       {{"--open", "artwork", "--view", "a.ans"}, "choose one of --open and --view"},
+      {{"--terminal-output"}, "--terminal-output needs text, sixel, kitty or auto"},
+      {{"--terminal-output", "ascii"}, "--terminal-output: not text, sixel, kitty or auto: ascii"},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseOptions(c.args);
@@ -56,6 +58,16 @@ TEST(HostOptions, GoodOptions) {
   EXPECT_EQ(window.options.scaling, host::Scaling::Integer);
   EXPECT_EQ(window.options.scale, 2);
   EXPECT_TRUE(window.options.fullscreen);
+  EXPECT_EQ(window.options.terminalOutput, host::TerminalOutput::Automatic);
+  const std::pair<const char*, host::TerminalOutput> outputs[] = {
+      {"text", host::TerminalOutput::Text},
+      {"sixel", host::TerminalOutput::Sixel},
+      {"kitty", host::TerminalOutput::Kitty},
+      {"auto", host::TerminalOutput::Automatic}};
+  for (const auto& [name, output] : outputs)
+    EXPECT_EQ(ParseOptions({"--terminal", "--terminal-output", name}).options.terminalOutput,
+              output)
+        << name;
 }
 
 TEST(HostOptions, OpenTakesASectionByNameAndViewTheFilesUpToTheNextOption) {
@@ -79,9 +91,9 @@ TEST(HostOptions, OpenTakesASectionByNameAndViewTheFilesUpToTheNextOption) {
 
 TEST(HostOptions, HelpListsEveryOption) {
   const std::string help = host::HelpText();
-  for (const char* option :
-       {"--window", "--terminal", "--headless", "--script", "--data", "--heap", "--fullscreen",
-        "--scaling", "--scale", "--esc-wait", "--open", "--view", "--help", "--version"})
+  for (const char* option : {"--window", "--terminal", "--headless", "--script", "--data", "--heap",
+                             "--fullscreen", "--scaling", "--scale", "--esc-wait",
+                             "--terminal-output", "--open", "--view", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

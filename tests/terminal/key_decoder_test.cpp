@@ -193,11 +193,71 @@ TEST(KeyDecoder, AnswersToQueriesAmongKeys) {
   const std::vector<InputEvent> events =
       Decode("a\x1b[?1u\x1b[?2026;2$yb\x1b[?62;22c\x1b[?1049;1$y");
   const std::vector<InputEvent> expected = {
-      {InputEvent::Kind::Key, Named("a"), 0},       {InputEvent::Kind::KittyFlags, {}, 1},
-      {InputEvent::Kind::SyncOutputMode, {}, 2},    {InputEvent::Kind::Key, Named("b"), 0},
-      {InputEvent::Kind::DeviceAttributes, {}, 62},
+      {InputEvent::Kind::Key, Named("a"), 0},
+      {InputEvent::Kind::KittyFlags, {}, 1},
+      {InputEvent::Kind::SyncOutputMode, {}, 2},
+      {InputEvent::Kind::Key, Named("b"), 0},
+      {InputEvent::Kind::DeviceAttributes, {}, 62, 0, 1u << 22},
   };
   EXPECT_EQ(events, expected);
+}
+
+TEST(KeyDecoder, AnswersAboutGraphicsAndColours) {
+  using Kind = InputEvent::Kind;
+  struct Case {
+    std::string_view bytes;
+    std::vector<InputEvent> events;
+  };
+  const Case cases[] = {
+      // xterm -ti vt340: sixel is attribute 4.
+      {"\x1b[?63;1;2;4;6;9;15;16;22;28c",
+       {{Kind::DeviceAttributes,
+         {},
+         63,
+         0,
+         1u << 1 | 1u << 2 | 1u << 4 | 1u << 6 | 1u << 9 | 1u << 15 | 1u << 16 | 1u << 22 |
+             1u << 28}}},
+      // XTSMGRAPHICS: colour registers, the largest image; a failed item says nothing.
+      {"\x1b[?1;0;1024S\x1b[?2;0;780;520S\x1b[?2;3;0S",
+       {{Kind::SixelRegisters, {}, 1024}, {Kind::SixelGeometry, {}, 780, 520}}},
+      // Window reports: height before width.
+      {"\x1b[6;20;10t\x1b[4;500;800t",
+       {{Kind::CellPixels, {}, 10, 20}, {Kind::TextAreaPixels, {}, 800, 500}}},
+      // The kitty graphics answer to our query (i=31), ended by ST or BEL; other ids ignored.
+      {"\x1b_Gi=31;OK\x1b\\", {{Kind::KittyGraphics, {}, 1}}},
+      {"\x1b_Gi=31;ENOENT:no such thing\x07", {{Kind::KittyGraphics, {}, 0}}},
+      {"\x1b_Gi=7;OK\x1b\\", {}},
+      // XTGETTCAP colors = 256, in hex; an unknown name (0 + r) says nothing.
+      {"\x1bP1+r636f6c6f7273=323536\x1b\\", {{Kind::TerminalColours, {}, 256}}},
+      {"\x1bP0+r636f6c6f7273\x1b\\", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Decode(c.bytes), c.events) << testing::PrintToString(std::string(c.bytes));
+    // Keys around them are still keys.
+    std::vector<InputEvent> expected = {{Kind::Key, Named("a")}};
+    expected.insert(expected.end(), c.events.begin(), c.events.end());
+    expected.push_back({Kind::Key, Named("b")});
+    EXPECT_EQ(Decode("a" + std::string(c.bytes) + "b"), expected);
+  }
+}
+
+TEST(KeyDecoder, AnswerStringsAreNeverTyped) {
+  // Split across reads, the answer is whole.
+  KeyDecoder decoder(kWait);
+  std::vector<InputEvent> out;
+  decoder.Feed("\x1b_Gi=3", 0, out);
+  decoder.Feed("1;OK\x1b", 5000, out);
+  decoder.Feed("\\x", 10000, out);
+  decoder.Expire(10000 + kWait, out);
+  EXPECT_EQ(out, (std::vector<InputEvent>{{InputEvent::Kind::KittyGraphics, {}, 1},
+                                          {InputEvent::Kind::Key, Named("x")}}));
+  // Cut off by the wait, or broken off by another sequence: dropped, not typed.
+  EXPECT_EQ(Decode("\x1b_Gi=31;OK"), std::vector<InputEvent>{});
+  EXPECT_EQ(Keys(Decode("\x1bP1+r63\x1b[Ay")), (std::vector{Named("Up"), Named("y")}));
+  // ESC P or ESC _ followed by anything else is Alt with the key, as before.
+  EXPECT_EQ(Keys(Decode("\x1bp")), std::vector{Named("Alt+P")});
+  EXPECT_EQ(Keys(Decode("\x1bPx")), (std::vector{Named("Alt+P"), Named("x")}));
+  EXPECT_EQ(Keys(Decode("\x1b_")), std::vector{Named("_")});
 }
 
 TEST(KeyDecoder, UnknownAndBrokenSequencesAreDropped) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <sstream>
 
 #include "vt_model.h"
 
@@ -13,8 +15,18 @@ namespace {
 
 constexpr int kOriginRow = 3, kOriginColumn = 7;
 
-std::uint32_t Expected(ColourMode mode, std::uint32_t rgb) {
-  return mode == ColourMode::TrueColour ? rgb : kIndexed | Nearest256(rgb);
+std::uint32_t Expected(ColourMode mode, std::uint32_t rgb, bool foreground) {
+  switch (mode) {
+    case ColourMode::TrueColour:
+      return rgb;
+    case ColourMode::Palette256:
+      return kIndexed | Nearest256(rgb);
+    case ColourMode::Standard16:
+      return kIndexed | NearestStandard(rgb, true);
+    case ColourMode::Standard16DarkBackgrounds:
+      return kIndexed | NearestStandard(rgb, foreground);
+  }
+  return 0;
 }
 
 void ExpectShows(const VtModel& vt, const Picture& picture, ColourMode mode) {
@@ -22,9 +34,9 @@ void ExpectShows(const VtModel& vt, const Picture& picture, ColourMode mode) {
     const TermCell& want = picture.cells[static_cast<std::size_t>(cell)];
     const ModelCell& got = vt.At(kOriginRow + cell / kColumns, kOriginColumn + cell % kColumns);
     ASSERT_EQ(got.glyph, want.glyph) << "cell " << cell;
-    ASSERT_EQ(got.bg, Expected(mode, want.bg)) << "cell " << cell;
+    ASSERT_EQ(got.bg, Expected(mode, want.bg, false)) << "cell " << cell;
     if (want.fg != kAnyColour) {
-      ASSERT_EQ(got.fg, Expected(mode, want.fg)) << "cell " << cell;
+      ASSERT_EQ(got.fg, Expected(mode, want.fg, true)) << "cell " << cell;
     }
   }
   EXPECT_EQ(vt.cursorVisible(), picture.cursorVisible);
@@ -50,7 +62,8 @@ class EncoderTest : public testing::TestWithParam<ColourMode> {
 TEST_P(EncoderTest, DrawsEveryPictureOfARandomSequence) {
   encoder.SetOrigin(kOriginRow, kOriginColumn);
   std::mt19937 random(7);
-  const std::uint32_t colours[] = {0x000000, 0x0000AA, 0xAA5500, 0xFFFF55, 0x555555, 0x123456};
+  const std::uint32_t colours[] = {0x000000, 0x0000AA, 0xAA5500, 0xFFFF55,
+                                   0x555555, 0x123456, 0x55FFFF, 0xFC5454};
   const char32_t glyphs[] = {U' ', U'A', U'z', U'█', U'╔', U'☺', U'\u00A0', U'▒'};
   Picture picture;
   for (int frame = 0; frame < 300; ++frame) {
@@ -121,12 +134,49 @@ TEST_P(EncoderTest, ForgettingRedrawsEverything) {
   ExpectShows(vt, picture, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothColourModes, EncoderTest,
-                         testing::Values(ColourMode::TrueColour, ColourMode::Palette256),
-                         [](const testing::TestParamInfo<ColourMode>& mode) {
-                           return mode.param == ColourMode::TrueColour ? std::string("TrueColour")
-                                                                       : std::string("Palette256");
-                         });
+std::string ModeName(const testing::TestParamInfo<ColourMode>& mode) {
+  constexpr const char* kNames[] = {"TrueColour", "Palette256", "Standard16",
+                                    "Standard16DarkBackgrounds"};
+  return kNames[static_cast<int>(mode.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryColourMode, EncoderTest,
+                         testing::Values(ColourMode::TrueColour, ColourMode::Palette256,
+                                         ColourMode::Standard16,
+                                         ColourMode::Standard16DarkBackgrounds),
+                         ModeName);
+
+// The SGR numbers of every colour the output sets.
+std::vector<int> ColourNumbers(const std::string& out) {
+  std::vector<int> numbers;
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+       at = out.find("\x1b[", at + 1)) {
+    const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || out[end] != 'm') continue;
+    std::stringstream parts(out.substr(at + 2, end - at - 2));
+    for (std::string n; std::getline(parts, n, ';');) numbers.push_back(std::stoi(n));
+  }
+  return numbers;
+}
+
+TEST(EncoderStandardColours, OnlyTheStandardColoursAndBrightBackgroundsWhereThereAreSome) {
+  Picture picture;
+  for (int cell = 0; cell < kCells; ++cell)  // every pair of the VGA's 16 colours
+    picture.cells[static_cast<std::size_t>(cell)] = {U'x', StandardRgb(cell % 16),
+                                                     StandardRgb(cell / 16 % 16)};
+  for (const bool bright : {true, false}) {
+    ScreenEncoder encoder(bright ? ColourMode::Standard16 : ColourMode::Standard16DarkBackgrounds);
+    std::string out;
+    encoder.Encode(picture, out);
+    std::set<int> used;
+    for (int n : ColourNumbers(out)) used.insert(n);
+    std::set<int> expected;
+    for (int n = 30; n <= 37; ++n) expected.insert({n, n + 60, n + 10});
+    if (bright)
+      for (int n = 100; n <= 107; ++n) expected.insert(n);
+    EXPECT_EQ(used, expected) << (bright ? "16 backgrounds" : "8 backgrounds");
+  }
+}
 
 TEST(Colours, ModeFromTheEnvironment) {
   EXPECT_EQ(ColourModeFrom("truecolor", "xterm-256color"), ColourMode::TrueColour);
@@ -134,6 +184,42 @@ TEST(Colours, ModeFromTheEnvironment) {
   EXPECT_EQ(ColourModeFrom(nullptr, "xterm-direct"), ColourMode::TrueColour);
   EXPECT_EQ(ColourModeFrom("", "tmux-256color"), ColourMode::Palette256);
   EXPECT_EQ(ColourModeFrom(nullptr, nullptr), ColourMode::Palette256);
+}
+
+TEST(Colours, ModeFromTheNumberOfColours) {
+  struct Case {
+    const char* colorterm;
+    const char* term;
+    int colours;
+    ColourMode mode;
+  };
+  const Case cases[] = {
+      {nullptr, "xterm-256color", 256, ColourMode::Palette256},
+      {nullptr, "xterm-16color", 16, ColourMode::Standard16},
+      {nullptr, "linux", 8, ColourMode::Standard16DarkBackgrounds},
+      {nullptr, "vt100", -1, ColourMode::Standard16DarkBackgrounds},
+      {nullptr, "new-terminal", 0, ColourMode::Palette256},  // nobody says: as before
+      {nullptr, "xterm-direct", 16777216, ColourMode::TrueColour},
+      {"truecolor", "xterm", 8, ColourMode::TrueColour},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ColourModeFrom(c.colorterm, c.term, c.colours), c.mode) << c.term;
+}
+
+TEST(Colours, NearestStandardColour) {
+  // The VGA's own colours in their SGR places: blue is 4, brown 3, yellow 11.
+  const std::uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  const int sgr[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(NearestStandard(vga[i], true), sgr[i]) << i;
+    EXPECT_LT(NearestStandard(vga[i], false), 8) << i;
+  }
+  // A colour half-way through a fade goes to the nearer of its neighbours.
+  EXPECT_EQ(NearestStandard(0x00003C, true), 0);
+  EXPECT_EQ(NearestStandard(0x000080, true), 4);
+  EXPECT_EQ(NearestStandard(0xFFFF55, false), 7);
 }
 
 TEST(Colours, NearestPaletteColour) {

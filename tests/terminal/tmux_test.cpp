@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -85,10 +86,13 @@ struct PaneSetup {
   // see the terminal go by itself. The script then runs korvan without job control (whose
   // shell gives up when it cannot take the terminal back) and just waits for it.
   bool scriptIgnoresHangUp = false;
+  // Variables set for korvan alone ("TERM=xterm-16color").
+  std::string environment;
 };
 
 // One tmux server of our own with one pane running korvan under a small shell script that
-// records the terminal settings before and after and the exit status.
+// records the terminal settings before and after and the exit status; `environment` is put
+// before the command ("TERM=linux").
 class TmuxPane {
  public:
   TmuxPane(int columns, int rows, const PaneSetup& setup = {}) {
@@ -105,8 +109,8 @@ class TmuxPane {
     std::ofstream(dir_ / "run.sh")
         << (jobControl ? "set -m\n" : "trap '' HUP\n") << "cd " << Quote(dir_.string()) << "\n"
         << "stty -g > stty.before\n"
-        << Quote(KORVAN_BINARY) << " --terminal --data " << Quote(setup.dataDirectory)
-        << " </dev/tty &\n"
+        << setup.environment << " " << Quote(KORVAN_BINARY) << " --terminal --data "
+        << Quote(setup.dataDirectory) << " </dev/tty &\n"
         << "echo $! > korvan.pid\n"
         << (jobControl ? "while :; do\n"
                          "  fg %1 >/dev/null 2>&1\n"
@@ -298,6 +302,56 @@ TEST_F(TerminalRun, KeysReachTheScreensAndTheClosingLineStaysAfterwards) {
   while (exit < lines.size() && lines[exit].rfind("EXIT=", 0) != 0) ++exit;
   ASSERT_GE(exit, 2u);
   EXPECT_EQ(lines[exit - 2], kClosingLine);
+  ExpectRestored(pane);
+}
+
+// The SGR numbers of the colours the pane's cells have, as capture-pane -e gives them.
+std::vector<int> ColourNumbers(const std::string& text) {
+  std::vector<int> numbers;
+  for (std::size_t at = text.find("\x1b["); at != std::string::npos;
+       at = text.find("\x1b[", at + 1)) {
+    const std::size_t end = text.find_first_not_of("0123456789;:", at + 2);
+    if (end == std::string::npos || text[end] != 'm') continue;
+    std::stringstream parts(text.substr(at + 2, end - at - 2));
+    for (std::string n; std::getline(parts, n, ';');)
+      if (!n.empty()) numbers.push_back(std::stoi(n));
+  }
+  return numbers;
+}
+
+TEST_F(TerminalRun, ASixteenColourTerminalGetsTheSixteenStandardColours) {
+  int status = 0;
+  RunCommand("infocmp xterm-16color >/dev/null 2>&1", &status);
+  if (status != 0) GTEST_SKIP() << "no terminfo entry for xterm-16color (ncurses-term)";
+  TmuxPane pane(80, 25, {.environment = "TERM=xterm-16color"});
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
+  // The font selector, in colour: foregrounds bright and dark, backgrounds bright and dark.
+  std::vector<int> numbers;
+  ASSERT_TRUE(pane.WaitFor([&] {
+    numbers = ColourNumbers(pane.Tmux("capture-pane -p -e -t main"));
+    const auto has = [&](int low, int high) {
+      return std::any_of(numbers.begin(), numbers.end(),
+                         [&](int n) { return n >= low && n <= high; });
+    };
+    return has(30, 37) && has(90, 97) && has(40, 47);
+  })) << pane.Capture();
+  for (const int n : numbers)
+    EXPECT_TRUE(n == 0 || (n >= 30 && n <= 37) || n == 39 || (n >= 40 && n <= 47) || n == 49 ||
+                (n >= 90 && n <= 97) || (n >= 100 && n <= 107))
+        << "SGR " << n << " is not one of the 16 colours";
+  pane.Signal(SIGTERM);
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+  ExpectRestored(pane);
+}
+
+TEST_F(TerminalRun, ADumbTerminalIsRefusedInOneLineAndLeftAlone) {
+  TmuxPane pane(80, 25, {.environment = "TERM=dumb"});
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+  EXPECT_EQ(pane.ExitStatus(), 2);
+  const std::vector<std::string> lines = Lines(pane.Capture());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "korvan: the terminal (TERM=dumb) cannot place the cursor; try --window");
+  EXPECT_EQ(lines[1].rfind("EXIT=", 0), 0u) << pane.Capture();
   ExpectRestored(pane);
 }
 

@@ -98,6 +98,18 @@ bool VtModel::Sgr(std::string_view params) {
   const std::vector<int> n = Numbers(params);
   ++colourChanges_;
   for (std::size_t i = 0; i < n.size();) {
+    // The 16 standard colours: SGR 30-37, 90-97, 40-47, 100-107.
+    const int c = n[i];
+    if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) {
+      fg_ = kIndexed | static_cast<std::uint32_t>(c >= 90 ? c - 90 + 8 : c - 30);
+      ++i;
+      continue;
+    }
+    if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107)) {
+      bg_ = kIndexed | static_cast<std::uint32_t>(c >= 100 ? c - 100 + 8 : c - 40);
+      ++i;
+      continue;
+    }
     const bool fore = n[i] == 38;
     if ((n[i] != 38 && n[i] != 48) || i + 1 >= n.size())
       return error_ = "unexpected SGR " + std::string(params), false;

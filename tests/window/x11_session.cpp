@@ -37,6 +37,12 @@ std::string TitleOf(Display* display, Window window) {
     title.assign(reinterpret_cast<const char*>(data), count);
     XFree(data);
   }
+  // Programs that set only the older WM_NAME (xterm).
+  char* name = nullptr;
+  if (title.empty() && XFetchName(display, window, &name) != 0 && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
   return title;
 }
 

@@ -1,0 +1,148 @@
+#include "host/terminal/pixel_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "render/colour_numbers.h"
+
+namespace terminal {
+
+namespace {
+
+constexpr int kFrameWidth = render::kFrameWidth, kFrameHeight = render::kFrameHeight;
+
+}  // namespace
+
+PixelLayout LayOutPicture(const TerminalGeometry& geometry, bool keepLastRowFree) {
+  PixelLayout layout;
+  layout.cell = geometry.cell;
+  if (layout.cell.width <= 0 || layout.cell.height <= 0) layout.cell = {10, 20};
+  const int rows = std::max(geometry.size.rows - (keepLastRowFree ? 1 : 0), 1);
+  const int areaWidth = geometry.size.columns * layout.cell.width;
+  const int areaHeight = rows * layout.cell.height;
+  int width = areaWidth, height = areaHeight - (keepLastRowFree ? 6 : 0);
+  if (geometry.maxImageWidth > 0) width = std::min(width, geometry.maxImageWidth);
+  if (geometry.maxImageHeight > 0) height = std::min(height, geometry.maxImageHeight);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  layout.scale = std::min(width / kFrameWidth, height / kFrameHeight);
+  if (layout.scale >= 1) {
+    layout.width = kFrameWidth * layout.scale;
+    layout.height = kFrameHeight * layout.scale;
+  } else if (width * kFrameHeight <= height * kFrameWidth) {
+    layout.width = width;
+    layout.height = std::max(width * kFrameHeight / kFrameWidth, 1);
+  } else {
+    layout.height = height;
+    layout.width = std::max(height * kFrameWidth / kFrameHeight, 1);
+  }
+  layout.column = std::max((areaWidth - layout.width) / 2, 0) / layout.cell.width;
+  layout.row = std::max((areaHeight - layout.height) / 2, 0) / layout.cell.height;
+  return layout;
+}
+
+PixelPicture::PixelPicture()
+    : numbers_(render::kFramePixels),
+      shown_(render::kFramePixels),
+      changedFirst_(kFrameHeight),
+      changedLast_(kFrameHeight) {}
+
+void PixelPicture::Layout(const PixelLayout& layout) {
+  layout_ = layout;
+  // The frame pixel under the centre of each picture pixel: pixel for pixel at whole scales.
+  sourceColumn_.resize(static_cast<std::size_t>(layout.width));
+  for (int x = 0; x < layout.width; ++x)
+    sourceColumn_[static_cast<std::size_t>(x)] =
+        static_cast<std::size_t>((2 * x + 1) * kFrameWidth / (2 * layout.width));
+  sourceRow_.resize(static_cast<std::size_t>(layout.height));
+  for (int y = 0; y < layout.height; ++y)
+    sourceRow_[static_cast<std::size_t>(y)] =
+        static_cast<std::size_t>((2 * y + 1) * kFrameHeight / (2 * layout.height)) * kFrameWidth;
+  Forget();
+}
+
+bool PixelPicture::Render(const pc::VgaAdapter& vga, std::int64_t frame) {
+  render::DrawColourNumbers(vga, pc::VideoTiming::FrameStart(frame), numbers_.data());
+  colours_ = render::CurrentTextColours(vga);
+
+  charBlinks_ = false;
+  if (vga.attributes().blinkEnabled)
+    for (int cell = 0; cell < render::kColumns * render::kRows && !charBlinks_; ++cell)
+      charBlinks_ = (vga.CellAttr(cell) & 0x80) != 0;
+  const pc::CrtController& crtc = vga.crtc();
+  cursorBlinks_ = crtc.CursorVisible() && crtc.CursorStart() <= crtc.CursorEnd() &&
+                  crtc.CursorCell() >= 0 && crtc.CursorCell() < render::kColumns * render::kRows;
+
+  if (everything_) return true;
+  // A pixel changed when its colour number did, or (taken cell by cell) its colour did.
+  unsigned recoloured = 0;
+  for (std::size_t n = 0; n < colours_.size(); ++n)
+    if (colours_[n] != shownColours_[n]) recoloured |= 1u << n;
+  for (int y = 0; y < kFrameHeight; ++y) {
+    const std::uint8_t* now = &numbers_[static_cast<std::size_t>(y) * kFrameWidth];
+    const std::uint8_t* was = &shown_[static_cast<std::size_t>(y) * kFrameWidth];
+    int first = kFrameWidth, last = -1;
+    if (std::memcmp(now, was, kFrameWidth) != 0) {
+      first = 0;
+      while (now[first] == was[first]) ++first;
+      last = kFrameWidth - 1;
+      while (now[last] == was[last]) --last;
+    }
+    changedFirst_[static_cast<std::size_t>(y)] = first;
+    changedLast_[static_cast<std::size_t>(y)] = last;
+  }
+  if (recoloured != 0)
+    for (int cell = 0; cell < render::kColumns * render::kRows; ++cell) {
+      // The colours a cell may show: its foreground, its background with or without bit 7.
+      const unsigned attr = vga.CellAttr(cell);
+      const unsigned shows = 1u << (attr & 15) | 1u << (attr >> 4) | 1u << (attr >> 4 & 7);
+      if ((shows & recoloured) == 0) continue;
+      const int left = cell % render::kColumns * render::kCellWidth;
+      const int top = cell / render::kColumns * render::kCellHeight;
+      for (int y = top; y < top + render::kCellHeight; ++y) {
+        int& first = changedFirst_[static_cast<std::size_t>(y)];
+        int& last = changedLast_[static_cast<std::size_t>(y)];
+        first = std::min(first, left);
+        last = std::max(last, left + render::kCellWidth - 1);
+      }
+    }
+  for (int y = 0; y < kFrameHeight; ++y)
+    if (changedLast_[static_cast<std::size_t>(y)] >= 0) return true;
+  return false;
+}
+
+bool PixelPicture::Changed(int left, int top, int right, int bottom) const {
+  if (everything_) return true;
+  right = std::min(right, layout_.width);
+  bottom = std::min(bottom, layout_.height);
+  if (left >= right || top >= bottom) return false;
+  const auto firstColumn = static_cast<int>(sourceColumn_[static_cast<std::size_t>(left)]);
+  const auto lastColumn = static_cast<int>(sourceColumn_[static_cast<std::size_t>(right - 1)]);
+  const std::size_t firstRow = sourceRow_[static_cast<std::size_t>(top)] / kFrameWidth;
+  const std::size_t lastRow = sourceRow_[static_cast<std::size_t>(bottom - 1)] / kFrameWidth;
+  for (std::size_t row = firstRow; row <= lastRow; ++row)
+    if (changedFirst_[row] <= lastColumn && changedLast_[row] >= firstColumn) return true;
+  return false;
+}
+
+void PixelPicture::Sent() {
+  shown_ = numbers_;
+  shownColours_ = colours_;
+  everything_ = false;
+  std::fill(changedFirst_.begin(), changedFirst_.end(), kFrameWidth);
+  std::fill(changedLast_.begin(), changedLast_.end(), -1);
+}
+
+std::int64_t PixelPicture::NextOwnChange(std::int64_t frame) const {
+  std::int64_t next = -1;
+  for (const auto& [blinks, period] :
+       {std::pair{charBlinks_, pc::VideoTiming::kCharBlinkFrames},
+        std::pair{cursorBlinks_, pc::VideoTiming::kCursorBlinkFrames}}) {
+    if (!blinks) continue;
+    const std::int64_t flip = (frame / period + 1) * period;
+    next = next < 0 ? flip : std::min(next, flip);
+  }
+  return next;
+}
+
+}  // namespace terminal
