@@ -8,7 +8,7 @@ Module.korvanPage = (function () {
   const W = 720, H = 400;
   // Event kinds and modifier bits, as host/web/web_frontend.cpp and host/keys/physical_key.h
   // number them.
-  const EVENT = { keyDown: 1, keyUp: 2, focusLost: 3, readAgain: 4, view: 5 };
+  const EVENT = { keyDown: 1, keyUp: 2, focusLost: 3, readAgain: 4, view: 5, viewSize: 6 };
   const MOD = { shift: 1, ctrl: 2, leftAlt: 4, rightAlt: 8, altGr: 16, numLock: 32, capsLock: 64 };
 
   const stage = document.getElementById('stage');
@@ -18,13 +18,9 @@ Module.korvanPage = (function () {
   const status = document.getElementById('status');
   const touchbar = document.getElementById('touchbar');
   const screenContext = screen.getContext('2d');
-  const image = screenContext.createImageData(W, H);
-  // ?painter=canvas asks for the canvas fallback even where WebGL works.
-  const wanted = new URLSearchParams(location.search).get('painter');
-  const painter = (wanted !== 'canvas' && makeGlPainter()) || makeCanvasPainter();
+  const viewContext = view.getContext('2d', { alpha: false, desynchronized: true });
 
   const page = {
-    painter: painter.kind,
     events: [],
     wake: null,
     framePointer: 0,
@@ -49,28 +45,38 @@ Module.korvanPage = (function () {
     return event.kind;
   };
 
-  // A frame is ready in the program's memory; [left, right) x [top, bottom) changed since the
-  // one before.
-  let dirty = null;
-  page.frameReady = function (pointer, left, top, right, bottom) {
+  // A frame is ready in the program's memory: the 720x400 picture, of which [left, right) x
+  // [top, bottom) changed, and the view at its size, with the part that changed.
+  const dirty = { screen: null, view: null };
+  const grow = (area, left, top, right, bottom) => {
+    if (left >= right || top >= bottom) return area;
+    if (area === null) return { left, top, right, bottom };
+    return { left: Math.min(area.left, left), top: Math.min(area.top, top),
+      right: Math.max(area.right, right), bottom: Math.max(area.bottom, bottom) };
+  };
+  page.frameReady = function (pointer, left, top, right, bottom, viewPointer, width, height,
+    viewLeft, viewTop, viewRight, viewBottom) {
     page.framePointer = pointer;
+    page.viewFrame = { pointer: viewPointer, width, height };
     page.frameReadyAt = performance.now();
-    dirty = dirty === null ? { left, top, right, bottom } : {
-      left: Math.min(dirty.left, left), top: Math.min(dirty.top, top),
-      right: Math.max(dirty.right, right), bottom: Math.max(dirty.bottom, bottom),
-    };
+    dirty.screen = grow(dirty.screen, left, top, right, bottom);
+    dirty.view = grow(dirty.view, viewLeft, viewTop, viewRight, viewBottom);
     if (!page.drawPending) {
       page.drawPending = true;
       requestAnimationFrame(draw);
     }
   };
 
+  // The view's size in device pixels, for the program (it scales the picture to it).
+  page.viewSize = function (widthPointer, heightPointer) {
+    HEAP32[widthPointer >> 2] = view.width;
+    HEAP32[heightPointer >> 2] = view.height;
+  };
+
   page.ended = function () {
     again.hidden = false;
   };
   page.viewFiles = viewFiles;  // File objects, as a drop gives them
-  // Paints the view again now, so that it can be read in the same task (tests).
-  page.repaint = paintView;
 
   // Resolves after `milliseconds` (negative: never), or at once when input arrives. Browsers
   // stretch timers set from timer callbacks to 4 ms after a few in a row, which would slow the
@@ -106,17 +112,32 @@ Module.korvanPage = (function () {
 
   // --- Drawing ---
 
+  // ImageData over the program's memory, made again when that memory moves (it may grow).
+  const images = new Map();
+  function imageOver(pointer, width, height) {
+    const key = pointer + ':' + width + 'x' + height;
+    let image = images.get(key);
+    if (!image || image.data.buffer !== HEAPU8.buffer) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4),
+        width, height);
+      images.set(key, image);
+    }
+    return image;
+  }
+
+  // Only the parts that changed go to the canvases.
   function draw() {
     page.drawPending = false;
-    const area = dirty;
-    dirty = null;
-    // The rows that changed, from the program's memory into the canvas and on to the view.
-    const start = area.top * W * 4, end = area.bottom * W * 4;
-    image.data.set(HEAPU8.subarray(page.framePointer + start, page.framePointer + end), start);
-    screenContext.putImageData(image, 0, 0, area.left, area.top, area.right - area.left,
-      area.bottom - area.top);
-    painter.take(area.top, area.bottom);
-    paintView();
+    const screenArea = dirty.screen, viewArea = dirty.view, frame = page.viewFrame;
+    dirty.screen = dirty.view = null;
+    if (screenArea) {
+      screenContext.putImageData(imageOver(page.framePointer, W, H), 0, 0, screenArea.left,
+        screenArea.top, screenArea.right - screenArea.left, screenArea.bottom - screenArea.top);
+    }
+    if (viewArea && frame.width === view.width && frame.height === view.height) {
+      viewContext.putImageData(imageOver(frame.pointer, frame.width, frame.height), 0, 0,
+        viewArea.left, viewArea.top, viewArea.right - viewArea.left, viewArea.bottom - viewArea.top);
+    }
     page.drawnAt = performance.now();
     if (page.firstPictureAt === null) {
       page.firstPictureAt = page.drawnAt;
@@ -125,112 +146,21 @@ Module.korvanPage = (function () {
     ++page.framesDrawn;
   }
 
-  // The view: the monitor's 4:3 shape, as large as fits, on black.
+  // The view: the monitor's 4:3 shape, as large as fits, on black, in device pixels. The
+  // program scales the picture to it sharply, as the desktop window does: each view pixel takes
+  // the colour of the picture pixel it lies in, one that straddles an edge their mix by area,
+  // so an edge blends at most one pixel.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const room = stage.getBoundingClientRect();
     const width = Math.max(1, Math.floor(Math.min(room.width, (room.height * 4) / 3) * ratio));
     const height = Math.max(1, Math.round((width * 3) / 4));
-    view.width = width;
-    view.height = height;
     view.style.width = width / ratio + 'px';
     view.style.height = height / ratio + 'px';
-    paintView();
-  }
-
-  function paintView() {
-    painter.paint();
-  }
-
-  // Sharp scaling, as in the desktop window: each view pixel takes the colour of the picture
-  // pixel it lies in, and one that straddles the edge between two takes their mix by the
-  // share of each (area sampling), so an edge blends at most one view pixel. Done by the GPU.
-  function makeGlPainter() {
-    const gl = view.getContext('webgl', { alpha: false, antialias: false, depth: false,
-      preserveDrawingBuffer: false });
-    if (!gl) return null;
-    const compile = (type, source) => {
-      const shader = gl.createShader(type);
-      gl.shaderSource(shader, source);
-      gl.compileShader(shader);
-      return shader;
-    };
-    const program = gl.createProgram();
-    gl.attachShader(program, compile(gl.VERTEX_SHADER,
-      'attribute vec2 corner; void main() { gl_Position = vec4(corner, 0.0, 1.0); }'));
-    gl.attachShader(program, compile(gl.FRAGMENT_SHADER, `
-      precision highp float;
-      uniform sampler2D picture;
-      uniform vec2 viewSize;
-      const vec2 pictureSize = vec2(${W}.0, ${H}.0);
-      // Along one axis: the first picture pixel a view pixel covers, and the share of the next.
-      vec2 Cover(float view, float viewLength, float pictureLength) {
-        float scale = viewLength / pictureLength;
-        float a = view / scale, b = (view + 1.0) / scale;
-        float first = floor(a), edge = floor(b);
-        float share = edge > first && edge < pictureLength ? (b - edge) / (b - a) : 0.0;
-        return vec2(first, share);
-      }
-      vec4 Texel(float x, float y) {
-        return texture2D(picture, (vec2(x, y) + 0.5) / pictureSize);
-      }
-      void main() {
-        vec2 pixel = vec2(floor(gl_FragCoord.x), viewSize.y - 1.0 - floor(gl_FragCoord.y));
-        vec2 cx = Cover(pixel.x, viewSize.x, pictureSize.x);
-        vec2 cy = Cover(pixel.y, viewSize.y, pictureSize.y);
-        vec4 top = mix(Texel(cx.x, cy.x), Texel(cx.x + 1.0, cy.x), cx.y);
-        vec4 bottom = mix(Texel(cx.x, cy.x + 1.0), Texel(cx.x + 1.0, cy.x + 1.0), cx.y);
-        gl_FragColor = vec4(mix(top, bottom, cy.y).rgb, 1.0);
-      }`));
-    gl.linkProgram(program);
-    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
-    gl.useProgram(program);
-    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
-    const corner = gl.getAttribLocation(program, 'corner');
-    gl.enableVertexAttribArray(corner);
-    gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
-    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-    const viewSize = gl.getUniformLocation(program, 'viewSize');
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, W, H, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
-    return {
-      kind: 'webgl',
-      // Rows [top, bottom) of the picture changed.
-      take(top, bottom) {
-        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, W, bottom - top, gl.RGBA, gl.UNSIGNED_BYTE,
-          image.data.subarray(top * W * 4, bottom * W * 4));
-      },
-      paint() {
-        gl.viewport(0, 0, view.width, view.height);
-        gl.uniform2f(viewSize, view.width, view.height);
-        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
-      },
-    };
-  }
-
-  // Without WebGL: whole-pixel scaling, then the browser's filter for the rest (blends a
-  // little wider than the GPU's way).
-  function makeCanvasPainter() {
-    const viewContext = view.getContext('2d');
-    const middle = document.createElement('canvas');
-    const middleContext = middle.getContext('2d');
-    return {
-      kind: 'canvas',
-      take() {},
-      paint() {
-        middle.width = W * Math.max(1, Math.floor(view.width / W));
-        middle.height = H * Math.max(1, Math.floor(view.height / H));
-        middleContext.imageSmoothingEnabled = false;
-        middleContext.drawImage(screen, 0, 0, middle.width, middle.height);
-        viewContext.imageSmoothingEnabled = true;
-        viewContext.imageSmoothingQuality = 'low';
-        viewContext.drawImage(middle, 0, 0, view.width, view.height);
-      },
-    };
+    if (view.width === width && view.height === height) return;
+    view.width = width;
+    view.height = height;
+    push({ kind: EVENT.viewSize, mods: width, typed: height });
   }
 
   function toggleFullscreen() {

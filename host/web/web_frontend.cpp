@@ -15,10 +15,18 @@
 // and the character the key typed (0 if none).
 EM_JS(int, korvan_next_event, (char* code, int codeSize, int* modifiers, int* typed),
       { return Module.korvanPage.nextEvent(code, codeSize, modifiers, typed); });
-// A frame as RGBA bytes, of which [left, right) x [top, bottom) changed since the one before.
+// A frame as RGBA bytes, 720x400, of which [left, right) x [top, bottom) changed since the one
+// before; and the view, width x height, with its changed rectangle.
 EM_JS(void, korvan_frame_ready,
-      (const std::uint8_t* rgba, int left, int top, int right, int bottom),
-      { Module.korvanPage.frameReady(rgba, left, top, right, bottom); });
+      (const std::uint8_t* rgba, int left, int top, int right, int bottom,
+       const std::uint32_t* view, int width, int height, int viewLeft, int viewTop, int viewRight,
+       int viewBottom),
+      {
+        Module.korvanPage.frameReady(rgba, left, top, right, bottom, view, width, height, viewLeft,
+                                     viewTop, viewRight, viewBottom);
+      });
+EM_JS(void, korvan_view_size, (int* width, int* height),
+      { Module.korvanPage.viewSize(width, height); });
 EM_JS(void, korvan_ended, (), { Module.korvanPage.ended(); });
 EM_ASYNC_JS(void, korvan_wait, (double milliseconds),
             { await Module.korvanPage.wait(milliseconds); });
@@ -36,6 +44,18 @@ constexpr int kEventKeyUp = 2;
 constexpr int kEventFocusLost = 3;
 constexpr int kEventReadAgain = 4;
 constexpr int kEventView = 5;
+constexpr int kEventViewSize = 6;  // width and height in the modifier and character fields
+
+// 0x00RRGGBB words to RGBA bytes, in place.
+void ToRgba(std::uint32_t* pixels, int pitch, const render::Rect& area) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+    for (int x = area.left; x < area.right; ++x) {
+      const std::uint32_t p = row[x];
+      row[x] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+    }
+  }
+}
 
 std::int64_t NextMultiple(std::int64_t frame, std::int64_t period) {
   return (frame / period + 1) * period;
@@ -56,11 +76,15 @@ WebFrontend::WebFrontend(pc::Machine& machine)
 
 void WebFrontend::Start() {
   running_ = true;
+  int width = 0, height = 0;
+  korvan_view_size(&width, &height);
+  ResizeView(width, height);
   PresentIfDue();
 }
 
 void WebFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
   lastKind_ = kind;
+  if (kind != pc::PollKind::KeyFound) PresentAfterKey(kind != pc::PollKind::PortRead);
   const std::int64_t now = machine.Now();
   if (now < nextPump_) return;
   nextPump_ = now + kPumpMicroseconds;
@@ -70,6 +94,7 @@ void WebFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
 }
 
 void WebFrontend::SleepUntil(std::int64_t wallMicroseconds) {
+  PresentAfterKey(true);
   keyArrived_ = false;
   for (;;) {
     Pump();
@@ -128,6 +153,9 @@ void WebFrontend::TakeEvents() {
       case kEventReadAgain:
         restartRequested_ = true;
         break;
+      case kEventViewSize:
+        ResizeView(modifiers, typed);
+        break;
       case kEventView:
         viewRequested_ = true;
         // A running program is switched off for the viewer's run.
@@ -183,12 +211,30 @@ void WebFrontend::PresentIfDue() {
   const std::int64_t frame = pc::VideoTiming::FrameAt(time);
   if (frame == shownFrame_) return;
   shownFrame_ = frame;
+  Present(time);
+}
+
+void WebFrontend::PresentAfterKey(bool programWaits) {
+  if (machine_.KeysRead() != keysSeen_) {
+    keysSeen_ = machine_.KeysRead();
+    afterKey_ = true;
+  }
+  if (!afterKey_) return;
+  if (programWaits) afterKey_ = false;
+  if (!picture_.Behind(machine_.vga())) return;
+  const std::int64_t time = pc::VideoTiming::DisplayTime(machine_.Now(), clock_.Wall());
+  shownFrame_ = pc::VideoTiming::FrameAt(time);
+  Present(time);
+}
+
+void WebFrontend::Present(std::int64_t time) {
   const render::Damage changed = picture_.Update(machine_.vga(), time);
   if (changed.empty()) return;
-  // Only the changed pixels are coloured again; the page takes the rows they lie in.
+  // Only the changed pixels are coloured and scaled again.
   const std::uint8_t* numbers = picture_.numbers();
   const render::TextColours& colours = picture_.colours();
-  for (const render::Rect& area : changed)
+  render::Rect viewChanged{viewWidth_, viewHeight_, 0, 0};
+  for (const render::Rect& area : changed) {
     for (int y = area.top; y < area.bottom; ++y)
       for (int x = area.left; x < area.right; ++x) {
         const std::size_t i =
@@ -198,8 +244,36 @@ void WebFrontend::PresentIfDue() {
         rgba_[4 * i + 1] = static_cast<std::uint8_t>(colour >> 8);
         rgba_[4 * i + 2] = static_cast<std::uint8_t>(colour);
       }
+    const render::Rect painted = PaintView(area);
+    if (painted.empty()) continue;
+    viewChanged = {std::min(viewChanged.left, painted.left), std::min(viewChanged.top, painted.top),
+                   std::max(viewChanged.right, painted.right),
+                   std::max(viewChanged.bottom, painted.bottom)};
+  }
   const render::Rect bounds = render::Bounds(changed);
-  korvan_frame_ready(rgba_.data(), bounds.left, bounds.top, bounds.right, bounds.bottom);
+  korvan_frame_ready(rgba_.data(), bounds.left, bounds.top, bounds.right, bounds.bottom,
+                     view_.data(), viewWidth_, viewHeight_, viewChanged.left, viewChanged.top,
+                     viewChanged.right, viewChanged.bottom);
+}
+
+void WebFrontend::ResizeView(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return;
+  viewWidth_ = width;
+  viewHeight_ = height;
+  view_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
+  scaler_.Configure(width, height, /*smooth=*/true);
+  if (shownFrame_ < 0) return;  // the first frame paints it all
+  const render::Rect painted = PaintView({0, 0, render::kFrameWidth, render::kFrameHeight});
+  korvan_frame_ready(rgba_.data(), 0, 0, 0, 0, view_.data(), viewWidth_, viewHeight_, painted.left,
+                     painted.top, painted.right, painted.bottom);
+}
+
+render::Rect WebFrontend::PaintView(const render::Rect& area) {
+  if (viewWidth_ == 0) return {};
+  const render::Rect painted = scaler_.PictureArea(area);
+  scaler_.Paint(picture_.numbers(), picture_.colours(), painted, view_.data(), viewWidth_);
+  ToRgba(view_.data(), viewWidth_, painted);
+  return painted;
 }
 
 std::int64_t WebFrontend::NextPictureChange() const {

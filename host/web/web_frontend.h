@@ -1,8 +1,10 @@
 // The web front-end: the magazine in a browser page, built with Emscripten. The program's
 // blocking loops stay as they are: at its poll points and sleeps the front-end takes the
 // page's input and hands finished frames to the page, and a sleep gives the browser its turn
-// (Asyncify) until the sleep ends or input arrives. The page (web/page.js) draws at most one
-// frame per animation frame, and a still screen waiting for a key costs nothing.
+// (Asyncify) until the sleep ends or input arrives. The front-end scales the picture to the
+// page's view itself, for the changed cells only; the page (web/page.js) puts the changed
+// parts on its canvases at most once per animation frame, and a still screen waiting for a key
+// costs nothing.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "host/program_runner.h"
 #include "platform/machine.h"
 #include "render/indexed_frame.h"
+#include "render/scaler.h"
 
 namespace web {
 
@@ -42,12 +45,19 @@ class WebFrontend final : public host::HostFrontend {
   pc::Machine& machine_;
   const pc::Clock& clock_;
   render::IndexedFrame picture_;    // the frame last handed over
-  std::vector<std::uint8_t> rgba_;  // the same as RGBA bytes, for the page's canvas
+  std::vector<std::uint8_t> rgba_;  // the same as RGBA bytes, for the page's 720x400 canvas
+  // The view the page shows, at its size in device pixels, scaled sharply as the window's
+  // picture is; RGBA bytes in 32-bit words.
+  render::Scaler scaler_;
+  std::vector<std::uint32_t> view_;
+  int viewWidth_ = 0, viewHeight_ = 0;
   std::int64_t shownFrame_ = -1;
   pc::PollKind lastKind_ = pc::PollKind::Delay;
   std::int64_t nextPump_ = 0;   // program time
   std::int64_t lastYield_ = 0;  // wall time the browser last had a turn
   bool keyArrived_ = false;
+  std::uint64_t keysSeen_ = 0;  // the program's count of keys read at the last look
+  bool afterKey_ = false;       // it read a key and has not waited since
   bool restartRequested_ = false;
   bool viewRequested_ = false;
   bool running_ = false;  // the program runs (else the front-end holds its last picture)
@@ -60,6 +70,16 @@ class WebFrontend final : public host::HostFrontend {
   void Queue(const pc::KeyStroke& stroke);
   void RepeatHeldKey();
   void PresentIfDue();
+  // A picture that a key changed is handed over as soon as it is complete: at every poll
+  // point after the program read a key where the screen changed, until the program next
+  // waits.
+  void PresentAfterKey(bool programWaits);
+  // Hands over what changed of the picture at program time `time`.
+  void Present(std::int64_t time);
+  // The page's view is now width x height device pixels: scaled and handed over whole.
+  void ResizeView(int width, int height);
+  // Scales `area` of the frame into the view; returns the view pixels it painted.
+  render::Rect PaintView(const render::Rect& area);
   // Wall time at which the picture next changes by itself; Typematic::kNever if never.
   std::int64_t NextPictureChange() const;
   // Gives the browser its turn for at most `microseconds` (negative: until input).

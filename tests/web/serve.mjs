@@ -31,6 +31,8 @@ export function serve(folder, requests = []) {
     }
   });
   return new Promise((resolve) => {
+    // A test that fails before it closes the server must not keep the process alive.
+    server.unref();
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
