@@ -60,13 +60,17 @@ function browserCpuSeconds() {
 async function cpuWhile(page, seconds) {
   const cdp = await page.target().createCDPSession();
   await cdp.send('Performance.enable');
-  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
-    .find((m) => m.name === 'TaskDuration').value;
-  const b0 = await busy(), c0 = browserCpuSeconds(), t0 = performance.now();
+  const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
+    .map((m) => [m.name, m.value]));
+  const m0 = await metrics(), c0 = browserCpuSeconds(), t0 = performance.now();
+  const f0 = await page.evaluate(() => Module.korvanPage.framesDrawn);
   await pause(seconds * 1000);
-  const b1 = await busy(), c1 = browserCpuSeconds(), t1 = performance.now();
+  const m1 = await metrics(), c1 = browserCpuSeconds(), t1 = performance.now();
+  const f1 = await page.evaluate(() => Module.korvanPage.framesDrawn);
   const wall = (t1 - t0) / 1000;
-  return { page: (100 * (b1 - b0)) / wall, processes: (100 * (c1 - c0)) / wall };
+  return { page: (100 * (m1.TaskDuration - m0.TaskDuration)) / wall,
+    script: (100 * (m1.ScriptDuration - m0.ScriptDuration)) / wall,
+    processes: (100 * (c1 - c0)) / wall, frames: (f1 - f0) / wall };
 }
 
 // --- First picture ---
@@ -129,19 +133,20 @@ if (process.env.KORVAN_NATIVE && process.env.KORVAN_DATA) {
 
 // --- Waiting: main menu, help page ---
 const { page, server } = await openSite(browser, { folder: site });
-console.log(`painter: ${await page.evaluate(() => Module.korvanPage.painter)}`);
 for (const key of ['Enter', 'Space', 'Space']) {
   await page.keyboard.press(key);
   await pause(2500);
 }
 const menu = await cpuWhile(page, 10);
-console.log(`main menu, waiting: page ${menu.page.toFixed(2)} % of a core, `
-  + `all browser processes ${menu.processes.toFixed(2)} % (budget 5 %)`);
+console.log(`main menu, waiting: page ${menu.page.toFixed(2)} % of a core (its script `
+  + `${menu.script.toFixed(2)} %), all browser processes ${menu.processes.toFixed(2)} %, `
+  + `${menu.frames.toFixed(0)} frames/s (budget 5 %)`);
 await page.keyboard.press('F1');
 await pause(2000);
 const help = await cpuWhile(page, 10);
-console.log(`help page, waiting: page ${help.page.toFixed(2)} % of a core, `
-  + `all browser processes ${help.processes.toFixed(2)} % (budget about 0)`);
+console.log(`help page, waiting: page ${help.page.toFixed(2)} % of a core (its script `
+  + `${help.script.toFixed(2)} %), all browser processes ${help.processes.toFixed(2)} %, `
+  + `${help.frames.toFixed(0)} frames/s (budget about 0)`);
 await page.keyboard.press('Space');
 await pause(1000);
 
