@@ -52,8 +52,8 @@ void Machine::SetFrontend(Frontend* frontend) {
 void Machine::QueueKey(const KeyStroke& key) {
   if (settings_.fullBuffer == FullBufferRule::Drop) {
     const bool full = typed_.size() + biosKeys.size() >= kBiosBufferSize;
-    const bool breakWaiting = std::any_of(typed_.begin(), typed_.end(),
-                                          [](const KeyStroke& k) { return k.ctrlBreak; });
+    const bool breakWaiting =
+        std::any_of(typed_.begin(), typed_.end(), [](const KeyStroke& k) { return k.ctrlBreak; });
     if (full && (!key.ctrlBreak || breakWaiting)) return;
   }
   typed_.push_back(key);
