@@ -29,7 +29,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release --target fontc artc korvan-datasums
 
 echo "== WebAssembly"
-emcmake cmake -S . -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+emcmake cmake -S . -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DKORVAN_HOST_TOOLS="$root/build/release" >/dev/null
 cmake --build "$out/wasm"
 

@@ -25,13 +25,15 @@ Module.korvanPage = (function () {
     wake: null,
     framePointer: 0,
     drawPending: false,
-    // Timings (performance.now()), for the benchmark: the first frame drawn, the last key, the
-    // last frame the program handed over and the last one drawn.
+    // For the benchmark: the first frame drawn, the last key, the last frame the program
+    // handed over and the last one drawn (performance.now()); frames drawn and the program's
+    // waits so far.
     firstPictureAt: null,
     lastKeyAt: 0,
     frameReadyAt: 0,
     drawnAt: 0,
     framesDrawn: 0,
+    waits: 0,
   };
 
   // --- The program's side (called from the web front-end) ---
@@ -78,9 +80,10 @@ Module.korvanPage = (function () {
   };
   page.viewFiles = viewFiles;  // File objects, as a drop gives them
 
-  // Resolves after `milliseconds` (negative: never), or at once when input arrives. Browsers
-  // stretch timers set from timer callbacks to 4 ms after a few in a row, which would slow the
-  // program's short delays; so the timer is set from a message task, which they do not stretch.
+  // Resolves after `milliseconds` (whole; 0 yields, negative: never), or at once when input
+  // arrives. Browsers stretch timers set from timer callbacks to 4 ms after a few in a row,
+  // which would slow the program's short delays; so the timer is set from a message task,
+  // which they do not stretch.
   const channel = new MessageChannel();
   let startTimer = null;
   channel.port1.onmessage = () => {
@@ -89,6 +92,7 @@ Module.korvanPage = (function () {
     if (start) start();
   };
   page.wait = function (milliseconds) {
+    ++page.waits;
     return new Promise((resolve) => {
       let timer = null;
       const finish = () => {
@@ -100,7 +104,7 @@ Module.korvanPage = (function () {
       if (page.events.length > 0) return finish();
       page.wake = finish;
       if (milliseconds < 0) return;
-      startTimer = milliseconds < 0.5 ? finish : () => { timer = setTimeout(finish, milliseconds); };
+      startTimer = milliseconds === 0 ? finish : () => { timer = setTimeout(finish, milliseconds); };
       channel.port2.postMessage(0);
     });
   };

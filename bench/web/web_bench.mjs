@@ -1,6 +1,7 @@
 // Figures of the web edition in headless Chromium: the site's size, the first picture after
 // the page's load event, the page's CPU while the magazine waits (main menu, help page), and
-// the time from a key to the changed picture on the canvas.
+// the time from a key to the changed picture on the canvas; and, as the floor under the main
+// menu's figure, the browser's own cost of a bare canvas that changes as often.
 //
 //   node bench/web/web_bench.mjs [SITE]     (SITE: build-web/site; run scripts/web.sh first)
 //
@@ -13,7 +14,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import os from 'node:os';
-import { launch, openSite, headlessShots } from '../../tests/web/harness.mjs';
+import { DATA, KORVAN, launch, openSite, headlessShots } from '../../tests/web/harness.mjs';
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -62,15 +63,44 @@ async function cpuWhile(page, seconds) {
   await cdp.send('Performance.enable');
   const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
     .map((m) => [m.name, m.value]));
+  const counts = () => page.evaluate(() => [Module.korvanPage.framesDrawn, Module.korvanPage.waits]);
   const m0 = await metrics(), c0 = browserCpuSeconds(), t0 = performance.now();
-  const f0 = await page.evaluate(() => Module.korvanPage.framesDrawn);
+  const [f0, w0] = await counts();
   await pause(seconds * 1000);
   const m1 = await metrics(), c1 = browserCpuSeconds(), t1 = performance.now();
-  const f1 = await page.evaluate(() => Module.korvanPage.framesDrawn);
+  const [f1, w1] = await counts();
   const wall = (t1 - t0) / 1000;
   return { page: (100 * (m1.TaskDuration - m0.TaskDuration)) / wall,
     script: (100 * (m1.ScriptDuration - m0.ScriptDuration)) / wall,
-    processes: (100 * (c1 - c0)) / wall, frames: (f1 - f0) / wall };
+    processes: (100 * (c1 - c0)) / wall, frames: (f1 - f0) / wall, waits: (w1 - w0) / wall };
+}
+
+// What the browser itself spends on a canvas that changes `fps` times a second: a bare page
+// that puts a 200x40 rectangle on a canvas of the view's size, with no program behind it.
+async function bareCanvasCost(fps, seconds) {
+  const { page, server } = await openSite(browser, { folder: site });
+  await page.setContent(`<body style="margin:0;background:#000"><canvas id="c" width="1280"
+    height="960"></canvas><script>
+    const c = document.getElementById('c').getContext('2d', { alpha: false, desynchronized: true });
+    const image = c.createImageData(200, 40);
+    window.Module = { korvanPage: { framesDrawn: 0, waits: 0 } };
+    let due = performance.now(), n = 0;
+    const frame = (now) => {
+      if (now >= due) {
+        due = Math.max(due + 1000 / ${fps}, now);
+        image.data.fill(++n & 255);
+        c.putImageData(image, 100, 100);
+        ++Module.korvanPage.framesDrawn;
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+    </script></body>`);
+  await pause(1000);
+  const cost = await cpuWhile(page, seconds);
+  await page.close();
+  await server.close();
+  return cost;
 }
 
 // --- First picture ---
@@ -87,11 +117,11 @@ console.log(`first picture after the load event: median ${median(firsts).toFixed
 
 // --- An effect's real duration: the font selector rolling up and the first intro wiping in,
 // from Enter to the complete picture, against the program time the headless host gives it ---
-if (process.env.KORVAN_NATIVE && process.env.KORVAN_DATA) {
+if (KORVAN && DATA) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'korvan-bench-'));
   fs.writeFileSync(path.join(dir, 's.txt'), 'idle\ndump a.json\nkey Enter\nidle\ndump b.json\n');
   try {
-    execFileSync(process.env.KORVAN_NATIVE, ['--headless', '--script', 's.txt', '--data', process.env.KORVAN_DATA],
+    execFileSync(KORVAN, ['--headless', '--script', 's.txt', '--data', DATA],
       { cwd: dir, stdio: 'ignore' });
   } catch { /* the script ends while the magazine runs */ }
   const ms = (name) => JSON.parse(fs.readFileSync(path.join(dir, name), 'utf8')).time_ms;
@@ -137,16 +167,16 @@ for (const key of ['Enter', 'Space', 'Space']) {
   await page.keyboard.press(key);
   await pause(2500);
 }
+const waiting = (where, cost, budget) => console.log(`${where}: page ${cost.page.toFixed(2)} % `
+  + `of a core (its script ${cost.script.toFixed(2)} %), all browser processes `
+  + `${cost.processes.toFixed(2)} %, ${cost.frames.toFixed(0)} frames/s, ${cost.waits.toFixed(0)} `
+  + `program wake-ups/s (budget ${budget})`);
 const menu = await cpuWhile(page, 10);
-console.log(`main menu, waiting: page ${menu.page.toFixed(2)} % of a core (its script `
-  + `${menu.script.toFixed(2)} %), all browser processes ${menu.processes.toFixed(2)} %, `
-  + `${menu.frames.toFixed(0)} frames/s (budget 5 %)`);
+waiting('main menu, waiting', menu, '5 %');
 await page.keyboard.press('F1');
 await pause(2000);
 const help = await cpuWhile(page, 10);
-console.log(`help page, waiting: page ${help.page.toFixed(2)} % of a core (its script `
-  + `${help.script.toFixed(2)} %), all browser processes ${help.processes.toFixed(2)} %, `
-  + `${help.frames.toFixed(0)} frames/s (budget about 0)`);
+waiting('help page, waiting', help, 'about 0');
 await page.keyboard.press('Space');
 await pause(1000);
 
@@ -181,4 +211,9 @@ for (const [where, keys] of [['main menu', ['ArrowDown', 'ArrowUp']], ['reader',
 }
 await page.close();
 await server.close();
+
+// The floor under the main menu's figure: the browser's own cost of as many frames a second.
+const bare = await bareCanvasCost(Math.max(1, Math.round(menu.frames)), 10);
+console.log(`a bare canvas page changing ${bare.frames.toFixed(0)} times a second: page `
+  + `${bare.page.toFixed(2)} % of a core, all browser processes ${bare.processes.toFixed(2)} %`);
 await browser.close();

@@ -288,7 +288,9 @@ std::int64_t WebFrontend::NextPictureChange() const {
 }
 
 void WebFrontend::Wait(std::int64_t microseconds) {
-  korvan_wait(microseconds < 0 ? -1.0 : static_cast<double>(microseconds) / 1000.0);
+  // Whole milliseconds, rounded up: a browser timer has no finer grain, and a wait cut short
+  // would only come round again at once.
+  korvan_wait(microseconds < 0 ? -1.0 : static_cast<double>((microseconds + 999) / 1000));
   lastYield_ = clock_.Wall();
 }
 
