@@ -76,7 +76,10 @@ std::uint16_t OpenWithoutListing(const std::string& directory, std::string_view 
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (const std::string& candidate : {std::string(name), lower, upper}) {
-    const std::uint16_t error = OpenRegularFile(directory + "/" + candidate, descriptor);
+    std::string path = directory;
+    path += '/';
+    path += candidate;
+    const std::uint16_t error = OpenRegularFile(path, descriptor);
     if (error != kErrorFileNotFound) return error;
   }
   return kErrorFileNotFound;

@@ -6,8 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-git ls-files '*.cpp' | grep -E '^(platform|render|state|formats|resources|effects|content|screens|app|host|tools)/' |
+# clang-tidy exits non-zero on a finding, so its status is not what decides: its report is.
+report=$(git ls-files '*.cpp' |
+  grep -E '^(platform|render|state|formats|resources|effects|content|screens|app|host|tools)/' |
   grep -v '^host/web/web_frontend.cpp\|^host/web/run_web.cpp' |
-  xargs -P "$jobs" -n 8 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null |
-  grep -E 'warning:|error:' && { echo "clang-tidy: the findings above"; exit 1; }
+  xargs -P "$jobs" -n 8 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option \
+    2>/dev/null || true)
+if grep -E 'warning:|error:' <<<"$report"; then
+  echo "clang-tidy: the findings above"
+  exit 1
+fi
 echo "clang-tidy: no findings"

@@ -17,12 +17,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/process/process_usage.h"
 #include "tests/terminal/vt_model.h"
 
 namespace {
@@ -168,35 +167,11 @@ void Print(const char* screen, Figures f) {
               f.missed > 0 ? (", " + std::to_string(f.missed) + " without a picture").c_str() : "");
 }
 
-struct Usage {
-  double cpuSeconds = 0;
-  long wakeUps = 0, residentKb = 0;
-};
-
-Usage Measure(pid_t pid) {
-  Usage u;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int i = 3; fields >> field && i <= 15; ++i)
-    if (i == 14 || i == 15) ticks += std::stol(field);
-  u.cpuSeconds = static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    auto value = [&] { return std::stol(line.substr(line.find(':') + 1)); };
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) u.wakeUps = value();
-    if (line.rfind("VmRSS:", 0) == 0) u.residentKb = value();
-  }
-  return u;
-}
-
 // CPU use of the korvan process over `seconds`, taking its output meanwhile as a terminal does.
 void Cost(Session& s, const char* screen, double seconds) {
-  const Usage before = Measure(s.pid());
+  const bench::ProcessUsage before = bench::MeasureProcess(s.pid());
   s.Settle(seconds);
-  const Usage after = Measure(s.pid());
+  const bench::ProcessUsage after = bench::MeasureProcess(s.pid());
   std::printf("%-30s CPU %5.2f%% of a core, %6.1f wake-ups/s, RSS %5.1f MB\n", screen,
               100.0 * (after.cpuSeconds - before.cpuSeconds) / seconds,
               static_cast<double>(after.wakeUps - before.wakeUps) / seconds,

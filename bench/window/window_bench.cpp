@@ -11,50 +11,21 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/process/process_usage.h"
 #include "tests/window/x11_session.h"
 
 namespace {
 
-struct Usage {
-  double cpuSeconds = 0;
-  long wakeUps = 0;  // voluntary context switches
-  long residentKb = 0, peakKb = 0;
-};
-
-Usage Measure(pid_t pid) {
-  Usage u;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) {
-      stime = std::stol(field);
-      break;
-    }
-  }
-  u.cpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    auto value = [&] { return std::stol(line.substr(line.find(':') + 1)); };
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) u.wakeUps = value();
-    if (line.rfind("VmRSS:", 0) == 0) u.residentKb = value();
-    if (line.rfind("VmHWM:", 0) == 0) u.peakKb = value();
-  }
-  return u;
-}
-
 void Report(const char* what, pid_t pid, pid_t server, int seconds) {
-  const Usage before = Measure(pid), serverBefore = Measure(server);
+  const bench::ProcessUsage before = bench::MeasureProcess(pid),
+                            serverBefore = bench::MeasureProcess(server);
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  const Usage after = Measure(pid), serverAfter = Measure(server);
+  const bench::ProcessUsage after = bench::MeasureProcess(pid),
+                            serverAfter = bench::MeasureProcess(server);
   const double cpu = 100.0 * (after.cpuSeconds - before.cpuSeconds) / seconds;
   const double serverCpu = 100.0 * (serverAfter.cpuSeconds - serverBefore.cpuSeconds) / seconds;
   std::printf(

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "render/colour_numbers.h"
 
@@ -40,8 +41,8 @@ void KittyOutput::Layout(const TerminalGeometry& geometry) {
   const PixelLayout& layout = picture_.layout();
   // 8x2 screen cells (72x32 frame pixels) at the picture's scale, in whole terminal cells.
   const double scale = static_cast<double>(layout.width) / render::kFrameWidth;
-  tileColumns_ = std::max(1, static_cast<int>(72 * scale / layout.cell.width + 0.5));
-  tileRows_ = std::max(1, static_cast<int>(32 * scale / layout.cell.height + 0.5));
+  tileColumns_ = std::max(1, static_cast<int>(std::lround(72 * scale / layout.cell.width)));
+  tileRows_ = std::max(1, static_cast<int>(std::lround(32 * scale / layout.cell.height)));
 }
 
 void KittyOutput::Erase(std::string& out) {

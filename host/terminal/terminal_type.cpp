@@ -18,7 +18,9 @@ TerminalType LookUpTerminalType(const char* term) {
   const int colours = tigetnum(const_cast<char*>("colors"));
   type.colours = colours > 0 ? colours : -1;
   const char* const cup = tigetstr(const_cast<char*>("cup"));
-  type.cursorAddressing = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  // terminfo answers (char*)-1 for a name that is not a string capability.
+  type.cursorAddressing =
+      cup != nullptr && cup != reinterpret_cast<char*>(-1);  // NOLINT(performance-no-int-to-ptr)
   del_curterm(cur_term);
   set_curterm(before);
   return type;
