@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process/key_latency.h"
 #include "bench/process/process_usage.h"
 #include "tests/terminal/vt_model.h"
 
@@ -144,29 +145,6 @@ std::optional<double> Key(Session& s, const std::string& bytes, int first, int l
   return std::nullopt;
 }
 
-struct Figures {
-  std::vector<double> samples;
-  int missed = 0;
-  void Add(std::optional<double> s) {
-    if (s) {
-      samples.push_back(*s * 1000);
-    } else {
-      ++missed;
-    }
-  }
-};
-
-void Print(const char* screen, Figures f) {
-  std::sort(f.samples.begin(), f.samples.end());
-  if (f.samples.empty()) {
-    std::printf("%-30s no picture within a second (%d keys)\n", screen, f.missed);
-    return;
-  }
-  std::printf("%-30s median %5.1f ms, worst %5.1f ms (%zu keys%s)\n", screen,
-              f.samples[f.samples.size() / 2], f.samples.back(), f.samples.size(),
-              f.missed > 0 ? (", " + std::to_string(f.missed) + " without a picture").c_str() : "");
-}
-
 // CPU use of the korvan process over `seconds`, taking its output meanwhile as a terminal does.
 void Cost(Session& s, const char* screen, double seconds) {
   const bench::ProcessUsage before = bench::MeasureProcess(s.pid());
@@ -198,12 +176,12 @@ int main(int argc, char** argv) {
   std::printf("korvan --terminal on an 80x25 pty (TERM=xterm-256color)\n");
   std::printf("key to redrawn cells:\n");
 
-  Figures selector;
+  bench::KeyLatencies selector;
   for (int i = 0; i < 12; ++i) {
     selector.Add(Key(s, i % 2 == 0 ? kDown : kUp, 0, 24));
     s.Settle(Pause(i));
   }
-  Print("font selector (waits for a key)", selector);
+  bench::PrintLatencies("font selector (waits for a key)", selector);
   Cost(s, "font selector", 8);
 
   for (const auto& [key, settle] : {std::pair{"\r", 2.0}, {" ", 2.0}, {" ", 6.0}}) {
@@ -211,7 +189,7 @@ int main(int argc, char** argv) {
     s.Settle(settle);
   }
   // The highlight moves down onto a label row that the pulse has not touched.
-  Figures menu;
+  bench::KeyLatencies menu;
   for (int round = 0; round < 4; ++round) {
     for (int position = 2; position <= 5; ++position) {
       menu.Add(Key(s, kDown, position + 2, position + 2));
@@ -222,15 +200,15 @@ int main(int argc, char** argv) {
       s.Settle(0.2);
     }
   }
-  Print("main menu (pulse, polls keys)", menu);
+  bench::PrintLatencies("main menu (pulse, polls keys)", menu);
   Cost(s, "main menu", 8);
 
-  Figures help;
+  bench::KeyLatencies help;
   for (int i = 0; i < 8; ++i) {
     help.Add(Key(s, i % 2 == 0 ? kF1 : "x", 14, 21));
     s.Settle(Pause(i));
   }
-  Print("help page (in and out)", help);
+  bench::PrintLatencies("help page (in and out)", help);
   s.Send(kF1);
   s.Settle(1);
   Cost(s, "help page", 8);
@@ -242,12 +220,12 @@ int main(int argc, char** argv) {
   Cost(s, "section menu", 8);
   s.Send("\r");
   s.Settle(4);
-  Figures reader;
+  bench::KeyLatencies reader;
   for (int i = 0; i < 16; ++i) {
     reader.Add(Key(s, i % 2 == 0 ? kDown : kUp, 7, 20));
     s.Settle(Pause(i));
   }
-  Print("article reader (retrace-paced)", reader);
+  bench::PrintLatencies("article reader (retrace-paced)", reader);
   Cost(s, "article reader", 8);
   // Back to the main menu and out, to the exit screen's logo (Esc waits out its escape time).
   for (int i = 0; i < 3; ++i) {

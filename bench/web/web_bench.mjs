@@ -78,7 +78,8 @@ async function cpuWhile(page, seconds) {
 // What the browser itself spends on a canvas that changes `fps` times a second: a bare page
 // that puts a 200x40 rectangle on a canvas of the view's size, with no program behind it.
 async function bareCanvasCost(fps, seconds) {
-  const { page, server } = await openSite(browser, { folder: site });
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 960 });
   await page.setContent(`<body style="margin:0;background:#000"><canvas id="c" width="1280"
     height="960"></canvas><script>
     const c = document.getElementById('c').getContext('2d', { alpha: false, desynchronized: true });
@@ -99,7 +100,6 @@ async function bareCanvasCost(fps, seconds) {
   await pause(1000);
   const cost = await cpuWhile(page, seconds);
   await page.close();
-  await server.close();
   return cost;
 }
 

@@ -10,7 +10,6 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/process/key_latency.h"
 #include "tests/window/x11_session.h"
 
 namespace {
@@ -98,29 +98,11 @@ class Bench {
   }
 };
 
-struct Figures {
-  std::vector<double> samples;
-  int missed = 0;
-  void Add(std::optional<double> s) {
-    if (s) {
-      samples.push_back(*s * 1000);
-    } else {
-      ++missed;
-    }
-  }
-};
-
-void Print(const char* screen, Figures f) {
+// Each sample too, in the order measured, with LATENCY_SAMPLES set.
+void Print(const char* screen, const bench::KeyLatencies& latencies) {
   if (std::getenv("LATENCY_SAMPLES") != nullptr)
-    for (double s : f.samples) std::printf(" %.1f", s);
-  std::sort(f.samples.begin(), f.samples.end());
-  if (f.samples.empty()) {
-    std::printf("%-30s no picture within a second (%d keys)\n", screen, f.missed);
-    return;
-  }
-  std::printf("%-30s median %5.1f ms, worst %5.1f ms (%zu keys%s)\n", screen,
-              f.samples[f.samples.size() / 2], f.samples.back(), f.samples.size(),
-              f.missed > 0 ? (", " + std::to_string(f.missed) + " without a picture").c_str() : "");
+    for (double ms : latencies.milliseconds) std::printf(" %.1f", ms);
+  bench::PrintLatencies(screen, latencies);
 }
 
 // Pauses between keys that land at every phase of the emulated and the display's frames.
@@ -164,7 +146,7 @@ int main(int argc, char** argv) {
   Bench bench(x.display(), *window, damageEvent);
 
   // The font selector: a still screen, every key changes the selection.
-  Figures selector;
+  bench::KeyLatencies selector;
   for (int i = 0; i < 12; ++i) {
     selector.Add(bench.Key(i % 2 == 0 ? XK_Down : XK_Up, std::nullopt));
     Sleep(Pause(i));
@@ -177,7 +159,7 @@ int main(int argc, char** argv) {
 
   // The main menu: the highlight moves down onto a label row that the pulse, which covers
   // the rows down to the highlighted label, has not touched.
-  Figures menu;
+  bench::KeyLatencies menu;
   for (int round = 0; round < 4; ++round) {
     for (int position = 2; position <= 5; ++position) {
       menu.Add(bench.Key(XK_Down, bench.Rows(position + 3, position + 3)));
@@ -188,7 +170,7 @@ int main(int argc, char** argv) {
   Print("main menu (pulse, polls keys)", menu);
 
   // The help page over the main menu, and back: rows the pulse never touches.
-  Figures help;
+  bench::KeyLatencies help;
   for (int i = 0; i < 8; ++i) {
     help.Add(bench.Key(i % 2 == 0 ? XK_F1 : XK_Escape, bench.Rows(15, 22)));
     Sleep(Pause(i));
@@ -198,7 +180,7 @@ int main(int argc, char** argv) {
   // An article: the text window scrolls down a line and back.
   bench.Press(XK_Return, 4);
   bench.Press(XK_Return, 4);
-  Figures reader;
+  bench::KeyLatencies reader;
   for (int i = 0; i < 16; ++i) {
     reader.Add(bench.Key(i % 2 == 0 ? XK_Down : XK_Up, bench.Rows(8, 21)));
     Sleep(Pause(i));

@@ -226,12 +226,7 @@ void TerminalFrontend::PresentIfDue() {
 }
 
 void TerminalFrontend::PresentAfterKey(bool programWaits) {
-  if (machine_.KeysRead() != keysSeen_) {
-    keysSeen_ = machine_.KeysRead();
-    afterKey_ = true;
-  }
-  if (!afterKey_) return;
-  if (programWaits) afterKey_ = false;
+  if (!afterKey_.Look(machine_.KeysRead(), programWaits)) return;
   if (machine_.vga().changes() == lastChanges_ || dropKeys_ || !path_) return;
   Present(pc::VideoTiming::FrameAt(pc::VideoTiming::DisplayTime(machine_.Now(), Wall())));
 }

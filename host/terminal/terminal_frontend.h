@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/after_key.h"
 #include "host/options.h"
 #include "host/program_runner.h"
 #include "host/terminal/capabilities.h"
@@ -74,9 +75,8 @@ class TerminalFrontend final : public host::HostFrontend {
   // The last turn was a key wait that brought no key: the program cannot go on without one,
   // so a sleep may last until input arrives.
   bool waitingForKey_ = false;
-  bool keyArrived_ = false;     // a key was queued during the current sleep
-  std::uint64_t keysSeen_ = 0;  // the program's count of keys read at the last look
-  bool afterKey_ = false;       // it read a key and has not waited since
+  bool keyArrived_ = false;  // a key was queued during the current sleep
+  host::AfterKey afterKey_;  // the program read a key and has not waited since
   std::int64_t lastFrame_ = -1;
   std::uint64_t lastChanges_ = 0;
   bool redraw_ = true;

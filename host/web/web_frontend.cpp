@@ -215,12 +215,7 @@ void WebFrontend::PresentIfDue() {
 }
 
 void WebFrontend::PresentAfterKey(bool programWaits) {
-  if (machine_.KeysRead() != keysSeen_) {
-    keysSeen_ = machine_.KeysRead();
-    afterKey_ = true;
-  }
-  if (!afterKey_) return;
-  if (programWaits) afterKey_ = false;
+  if (!afterKey_.Look(machine_.KeysRead(), programWaits)) return;
   if (!picture_.Behind(machine_.vga())) return;
   const std::int64_t time = pc::VideoTiming::DisplayTime(machine_.Now(), clock_.Wall());
   shownFrame_ = pc::VideoTiming::FrameAt(time);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/after_key.h"
 #include "host/keys/key_mapping.h"
 #include "host/keys/typematic.h"
 #include "host/program_runner.h"
@@ -56,8 +57,7 @@ class WebFrontend final : public host::HostFrontend {
   std::int64_t nextPump_ = 0;   // program time
   std::int64_t lastYield_ = 0;  // wall time the browser last had a turn
   bool keyArrived_ = false;
-  std::uint64_t keysSeen_ = 0;  // the program's count of keys read at the last look
-  bool afterKey_ = false;       // it read a key and has not waited since
+  host::AfterKey afterKey_;  // the program read a key and has not waited since
   bool restartRequested_ = false;
   bool viewRequested_ = false;
   bool running_ = false;  // the program runs (else the front-end holds its last picture)

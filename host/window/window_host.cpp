@@ -267,12 +267,7 @@ void WindowHost::PresentIfDue() {
 }
 
 void WindowHost::PresentAfterKey(bool programWaits) {
-  if (machine_.KeysRead() != keysSeen_) {
-    keysSeen_ = machine_.KeysRead();
-    afterKey_ = true;
-  }
-  if (!afterKey_) return;
-  if (programWaits) afterKey_ = false;
+  if (!afterKey_.Look(machine_.KeysRead(), programWaits)) return;
   if (frozen_ || !picture_.Behind(machine_.vga())) return;
   const std::int64_t time = DisplayTime();
   shownFrame_ = pc::VideoTiming::FrameAt(time);

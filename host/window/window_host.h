@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/after_key.h"
 #include "host/keys/key_mapping.h"
 #include "host/keys/typematic.h"
 #include "host/program_runner.h"
@@ -68,8 +69,7 @@ class WindowHost final : public host::HostFrontend {
   bool synced_ = false;
   std::int64_t nextPresentWall_ = 0;  // the display refreshes again (wall time)
   pc::PollKind lastKind_ = pc::PollKind::Delay;
-  std::uint64_t keysSeen_ = 0;     // the program's count of keys read at the last look
-  bool afterKey_ = false;          // it read a key and has not waited since
+  host::AfterKey afterKey_;        // the program read a key and has not waited since
   std::int64_t nextPump_ = 0;      // program time
   std::int64_t nextPumpWall_ = 0;  // wall time
   std::optional<PendingText> pendingText_;
