@@ -62,12 +62,13 @@ class VirtualClock final : public Clock {
 
 class RealClock final : public Clock {
  public:
-  // Program time may run ahead of the wall clock by at most this much (less than a display
-  // frame) before spending sleeps, and falls behind it by at most kMaxBehind before it is
-  // pulled forward. Spending looks at the wall clock only every kCheckEvery of program time.
-  static constexpr std::int64_t kMaxAhead = 10000;
+  // Program time may run ahead of the wall clock by at most this much before spending sleeps
+  // (so a program that polls sleeps about 50 times a second, and a frame it drew is shown at
+  // most this much early), and falls behind it by at most kMaxBehind before it is pulled
+  // forward. Spending looks at the wall clock only every kCheckEvery of program time.
+  static constexpr std::int64_t kMaxAhead = 20000;
   static constexpr std::int64_t kMaxBehind = 5000;
-  static constexpr std::int64_t kCheckEvery = 200;
+  static constexpr std::int64_t kCheckEvery = 1000;
   // While input waits, a sleep for running ahead ends at once and the program may run this
   // much further ahead (more than a display frame, so a program that waits for the retrace
   // before it looks at the keyboard reaches the key without waiting for the wall clock).

@@ -25,12 +25,13 @@ Module.korvanPage = (function () {
     wake: null,
     framePointer: 0,
     drawPending: false,
-    // For the benchmark: the first frame drawn, the last key, the last frame the program
-    // handed over and the last one drawn (performance.now()); frames drawn and the program's
-    // waits so far.
+    // For the benchmark: the first frame drawn, the last key, the first frame the program
+    // handed over after it and when that frame was drawn, and the last frame drawn
+    // (performance.now()); frames drawn and the program's waits so far.
     firstPictureAt: null,
     lastKeyAt: 0,
-    frameReadyAt: 0,
+    keyFrameAt: null,
+    keyFrameDrawnAt: null,
     drawnAt: 0,
     framesDrawn: 0,
     waits: 0,
@@ -60,14 +61,29 @@ Module.korvanPage = (function () {
     viewLeft, viewTop, viewRight, viewBottom) {
     page.framePointer = pointer;
     page.viewFrame = { pointer: viewPointer, width, height };
-    page.frameReadyAt = performance.now();
+    if (page.keyFrameAt === null) page.keyFrameAt = performance.now();
     dirty.screen = grow(dirty.screen, left, top, right, bottom);
     dirty.view = grow(dirty.view, viewLeft, viewTop, viewRight, viewBottom);
-    if (!page.drawPending) {
-      page.drawPending = true;
-      requestAnimationFrame(draw);
-    }
+    if (page.drawPending) return;
+    // Drawn at once, from the program's own turn: the canvas is desynchronized, so the browser
+    // shows it at its next refresh without a frame of the page's own (an animation frame
+    // callback would cost one). But at most one frame per refresh: a frame that comes sooner
+    // is drawn when the refresh interval is over, with whatever follows it merged in.
+    const early = page.drawnAt + refresh.interval - performance.now();
+    if (early <= 0) return draw();
+    page.drawPending = true;
+    setTimeout(draw, early);
   };
+
+  // The display's refresh interval, from the first animation frames (60 Hz until then).
+  const refresh = { interval: 1000 / 60, times: [] };
+  const measureRefresh = (time) => {
+    refresh.times.push(time);
+    if (refresh.times.length < 12) return requestAnimationFrame(measureRefresh);
+    const steps = refresh.times.slice(1).map((t, i) => t - refresh.times[i]).sort((a, b) => a - b);
+    refresh.interval = Math.max(4, Math.min(1000 / 24, steps[steps.length >> 1])) - 0.5;
+  };
+  requestAnimationFrame(measureRefresh);
 
   // The view's size in device pixels, for the program (it scales the picture to it).
   page.viewSize = function (widthPointer, heightPointer) {
@@ -81,9 +97,9 @@ Module.korvanPage = (function () {
   page.viewFiles = viewFiles;  // File objects, as a drop gives them
 
   // Resolves after `milliseconds` (whole; 0 yields, negative: never), or at once when input
-  // arrives. Browsers stretch timers set from timer callbacks to 4 ms after a few in a row,
-  // which would slow the program's short delays; so the timer is set from a message task,
-  // which they do not stretch.
+  // arrives. Browsers stretch timers set from timer callbacks to at least 4 ms after a few in
+  // a row, which would slow the program's short delays; so a shorter timer is set from a
+  // message task, which they do not stretch (a longer one directly, saving that task).
   const channel = new MessageChannel();
   let startTimer = null;
   channel.port1.onmessage = () => {
@@ -104,6 +120,10 @@ Module.korvanPage = (function () {
       if (page.events.length > 0) return finish();
       page.wake = finish;
       if (milliseconds < 0) return;
+      if (milliseconds >= 4) {
+        timer = setTimeout(finish, milliseconds);
+        return;
+      }
       startTimer = milliseconds === 0 ? finish : () => { timer = setTimeout(finish, milliseconds); };
       channel.port2.postMessage(0);
     });
@@ -143,6 +163,7 @@ Module.korvanPage = (function () {
         viewArea.left, viewArea.top, viewArea.right - viewArea.left, viewArea.bottom - viewArea.top);
     }
     page.drawnAt = performance.now();
+    if (page.keyFrameAt !== null && page.keyFrameDrawnAt === null) page.keyFrameDrawnAt = page.drawnAt;
     if (page.firstPictureAt === null) {
       page.firstPictureAt = page.drawnAt;
       status.hidden = true;
@@ -221,6 +242,7 @@ Module.korvanPage = (function () {
     }
     if (e.repeat) return;  // the program's keyboard repeats held keys itself
     page.lastKeyAt = performance.now();
+    page.keyFrameAt = page.keyFrameDrawnAt = null;
     push({ kind: EVENT.keyDown, code: e.code, mods: modifiersOf(e), typed: typedBy(e) });
   }
 

@@ -76,7 +76,8 @@ async function cpuWhile(page, seconds) {
 }
 
 // What the browser itself spends on a canvas that changes `fps` times a second: a bare page
-// that puts a 200x40 rectangle on a canvas of the view's size, with no program behind it.
+// that puts a 200x40 rectangle on a canvas of the view's size from a timer, as the magazine's
+// page draws from the program's own turns, with no program behind it.
 async function bareCanvasCost(fps, seconds) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 960 });
@@ -86,16 +87,14 @@ async function bareCanvasCost(fps, seconds) {
     const image = c.createImageData(200, 40);
     window.Module = { korvanPage: { framesDrawn: 0, waits: 0 } };
     let due = performance.now(), n = 0;
-    const frame = (now) => {
-      if (now >= due) {
-        due = Math.max(due + 1000 / ${fps}, now);
-        image.data.fill(++n & 255);
-        c.putImageData(image, 100, 100);
-        ++Module.korvanPage.framesDrawn;
-      }
-      requestAnimationFrame(frame);
+    const frame = () => {
+      image.data.fill(++n & 255);
+      c.putImageData(image, 100, 100);
+      ++Module.korvanPage.framesDrawn;
+      due += 1000 / ${fps};
+      setTimeout(frame, Math.max(0, due - performance.now()));
     };
-    requestAnimationFrame(frame);
+    frame();
     </script></body>`);
   await pause(1000);
   const cost = await cpuWhile(page, seconds);
@@ -181,14 +180,16 @@ await page.keyboard.press('Space');
 await pause(1000);
 
 // --- Key to picture: the highlight moving in the main menu, and scrolling in the reader ---
-async function keyToPicture(key, count) {
+// The keys alternate, so that each one changes the picture (a key that changes nothing would
+// be timed to the next frame of the animation).
+async function keyToPicture(keys, count) {
   const program = [], page2 = [];
   for (let i = 0; i < count; ++i) {
-    await page.keyboard.press(key);
+    await page.keyboard.press(keys[i % keys.length]);
     const t = await page.waitForFunction(() => {
       const p = Module.korvanPage;
-      return p.drawnAt > p.lastKeyAt && p.frameReadyAt > p.lastKeyAt
-        ? [p.frameReadyAt - p.lastKeyAt, p.drawnAt - p.frameReadyAt] : null;
+      return p.keyFrameDrawnAt !== null
+        ? [p.keyFrameAt - p.lastKeyAt, p.keyFrameDrawnAt - p.keyFrameAt] : null;
     }, { polling: 'raf', timeout: 5000 }).then((h) => h.jsonValue());
     program.push(t[0]);
     page2.push(t[1]);
@@ -203,8 +204,7 @@ for (const [where, keys] of [['main menu', ['ArrowDown', 'ArrowUp']], ['reader',
     await page.keyboard.press('Enter');
     await pause(2500);
   }
-  const a = await keyToPicture(keys[0], 10), b = await keyToPicture(keys[1], 10);
-  const program = [...a.program, ...b.program], drawn = [...a.page, ...b.page];
+  const { program, page: drawn } = await keyToPicture(keys, 20);
   console.log(`${where}: key to frame handed over ${median(program).toFixed(1)} ms median, `
     + `${Math.max(...program).toFixed(1)} worst; frame to canvas ${median(drawn).toFixed(1)} ms median, `
     + `${Math.max(...drawn).toFixed(1)} worst (one animation frame: 16.7 ms)`);
