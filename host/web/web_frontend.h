@@ -3,8 +3,8 @@
 // page's input and hands finished frames to the page, and a sleep gives the browser its turn
 // (Asyncify) until the sleep ends or input arrives. The front-end scales the picture to the
 // page's view itself, for the changed cells only; the page (web/page.js) puts the changed
-// parts on its canvases at most once per animation frame, and a still screen waiting for a key
-// costs nothing.
+// parts on its canvases as they come, at most once per display refresh, and a still screen
+// waiting for a key costs nothing.
 #pragma once
 
 #include <cstdint>
