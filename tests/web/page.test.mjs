@@ -35,6 +35,31 @@ test('the browser\'s own actions on the magazine\'s keys are prevented, its own 
   await server.close();
 });
 
+test('frames reach the view as they come, but at most one per display refresh', async () => {
+  const { page, server } = await openSite(browser);
+  const { draws, refresh } = await page.evaluate(async () => {
+    const times = [];
+    for (let i = 0; i < 13; ++i) times.push(await new Promise((r) => requestAnimationFrame(r)));
+    const steps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+    const drawn = [];
+    const view = document.getElementById('view').getContext('2d');
+    const put = view.putImageData.bind(view);
+    view.putImageData = (...args) => { drawn.push(performance.now()); put(...args); };
+    // Enter rolls the selector up and wipes the first intro in: a change every emulated frame,
+    // 70 a second, more than the display shows.
+    window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Enter', key: 'Enter' }));
+    window.dispatchEvent(new KeyboardEvent('keyup', { code: 'Enter', key: 'Enter' }));
+    await new Promise((r) => setTimeout(r, 1500));
+    return { draws: drawn, refresh: steps[steps.length >> 1] };
+  });
+  assert.ok(draws.length > 30, `only ${draws.length} frames drawn in 1.5 s of animation`);
+  const gaps = draws.slice(1).map((t, i) => t - draws[i]);
+  assert.ok(Math.min(...gaps) >= refresh - 1.5,
+    `two frames ${Math.min(...gaps).toFixed(2)} ms apart on a display refreshed every ${refresh.toFixed(2)} ms`);
+  await page.close();
+  await server.close();
+});
+
 test('the closing screen stays, and "read again" starts the magazine afresh', async () => {
   const { page, server } = await openSite(browser);
   const selector = stillMoment('idle');
