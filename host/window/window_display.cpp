@@ -69,17 +69,41 @@ WindowDisplay::WindowDisplay(const host::HostOptions& options) : scaling_(option
 }
 
 WindowDisplay::~WindowDisplay() {
+  shared_.reset();  // while the window and its display are there
   if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-std::uint32_t* WindowDisplay::Target(SDL_Surface* surface, int& pitch) {
+void WindowDisplay::Resized(int width, int height) {
+  if (width == outWidth_ && height == outHeight_) return;
+  outWidth_ = width;
+  outHeight_ = height;
+  placement_ = PlacePicture(scaling_, {outWidth_, outHeight_});
+  scaler_.Configure(placement_.width, placement_.height, placement_.smooth);
+}
+
+std::uint32_t* WindowDisplay::Target(std::int64_t wall, int& pitch) {
+  if (!sharedFailed_) {
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    if (shared_ == nullptr || shared_->width() != width || shared_->height() != height) {
+      shared_.reset();
+      shared_ = X11Picture::Create(window_, width, height);
+      // Not on X11, or not here: SDL's surface from now on.
+      if (shared_ == nullptr) sharedFailed_ = true;
+    }
+    if (shared_ != nullptr) {
+      Resized(width, height);
+      return shared_->Pixels(wall, pitch);
+    }
+  }
+  return SurfaceTarget(SDL_GetWindowSurface(window_), pitch);
+}
+
+std::uint32_t* WindowDisplay::SurfaceTarget(SDL_Surface* surface, int& pitch) {
   if (surface == nullptr) return nullptr;
   if (surface->w != outWidth_ || surface->h != outHeight_) {
-    outWidth_ = surface->w;
-    outHeight_ = surface->h;
-    placement_ = PlacePicture(scaling_, {outWidth_, outHeight_});
-    scaler_.Configure(placement_.width, placement_.height, placement_.smooth);
+    Resized(surface->w, surface->h);
     if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
     canvas_ = nullptr;
     if (!IsXrgb(surface->format))
@@ -92,7 +116,18 @@ std::uint32_t* WindowDisplay::Target(SDL_Surface* surface, int& pitch) {
   return static_cast<std::uint32_t*>(target->pixels);
 }
 
-void WindowDisplay::Publish(SDL_Surface* surface, const SDL_Rect* rects, int count) {
+void WindowDisplay::Publish(const SDL_Rect* rects, int count, std::int64_t wall) {
+  if (shared_ != nullptr) {
+    const SDL_Rect whole{0, 0, outWidth_, outHeight_};
+    if (rects == nullptr) {
+      shared_->Put(&whole, 1, wall);
+    } else {
+      shared_->Put(rects, count, wall);
+    }
+    return;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
   if (canvas_ != nullptr) {
     if (rects == nullptr) {
       SDL_BlitSurface(canvas_, nullptr, surface, nullptr);
@@ -110,17 +145,18 @@ void WindowDisplay::Publish(SDL_Surface* surface, const SDL_Rect* rects, int cou
   }
 }
 
-bool WindowDisplay::Show(const render::IndexedFrame& picture, const render::Damage& changed) {
+bool WindowDisplay::Show(const render::IndexedFrame& picture, const render::Damage& changed,
+                         std::int64_t wall) {
   shown_ = &picture;
+  lastWall_ = wall;
   if (changed.empty()) return false;
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
   const int knownWidth = outWidth_, knownHeight = outHeight_;
   int pitch = 0;
-  std::uint32_t* out = Target(surface, pitch);
+  std::uint32_t* out = Target(wall, pitch);
   if (out == nullptr) return false;
   if (outWidth_ != knownWidth || outHeight_ != knownHeight) {
     Redraw();  // a new size: borders and all
-    return true;
+    return shared_ == nullptr;
   }
   std::uint32_t* picturePixels =
       out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x;
@@ -133,21 +169,21 @@ bool WindowDisplay::Show(const render::IndexedFrame& picture, const render::Dama
         {placement_.x + area.left, placement_.y + area.top, area.width(), area.height()});
   }
   if (rects.empty()) return false;
-  Publish(surface, rects.data(), static_cast<int>(rects.size()));
-  return true;
+  Publish(rects.data(), static_cast<int>(rects.size()), wall);
+  return shared_ == nullptr;
 }
 
 void WindowDisplay::Redraw() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  // At the time of the last picture: the server takes that one first.
   int pitch = 0;
-  std::uint32_t* out = Target(surface, pitch);
+  std::uint32_t* out = Target(lastWall_, pitch);
   if (out == nullptr) return;
   for (int y = 0; y < outHeight_; ++y)
     std::fill_n(out + static_cast<std::ptrdiff_t>(y) * pitch, outWidth_, 0u);
   if (shown_ != nullptr)
     scaler_.Paint(shown_->numbers(), shown_->colours(), scaler_.Whole(),
                   out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
-  Publish(surface, nullptr, 0);
+  Publish(nullptr, 0, lastWall_);
 }
 
 void WindowDisplay::ToggleFullscreen() {

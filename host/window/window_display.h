@@ -2,17 +2,20 @@
 // the chosen scaling (picture_layout.h, scaler.h) on black borders. The front-end paints
 // the window's pixels itself, straight from the picture's colour numbers, and hands the
 // window system only the rectangle that changed, so the window needs no graphics driver
-// and a palette pulse costs the few cells that show the colour.
+// and a palette pulse costs the few cells that show the colour. On a local X display the
+// pixels are shared with the server (x11_picture.h); elsewhere they are SDL's window surface.
 #pragma once
 
 #include <SDL2/SDL_video.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "host/options.h"
 #include "host/window/picture_layout.h"
+#include "host/window/x11_picture.h"
 #include "host/window/x11_watch.h"
 #include "render/indexed_frame.h"
 #include "render/scaler.h"
@@ -32,9 +35,10 @@ class WindowDisplay {
 
   // Shows `picture`, which differs from the picture shown before in the frame pixels
   // `changed`. The display paints from it again when the window needs it (Redraw), so it
-  // must stay until the next Show. Returns true when it handed pixels to the window system
-  // (which synchronises with it).
-  bool Show(const render::IndexedFrame& picture, const render::Damage& changed);
+  // must stay until the next Show. `wall` is the wall-clock time. Returns true when it
+  // waited for the window system to take the pixels (SDL's surface does, every time), so
+  // that its events have been read.
+  bool Show(const render::IndexedFrame& picture, const render::Damage& changed, std::int64_t wall);
   // Paints the whole window again, for a new window size or uncovered window contents.
   void Redraw();
   void ToggleFullscreen();
@@ -51,13 +55,19 @@ class WindowDisplay {
   Placement placement_;
   render::Scaler scaler_;
   int outWidth_ = -1, outHeight_ = -1;
-  SDL_Surface* canvas_ = nullptr;  // where the window's pixels are not 0x00RRGGBB words
-  std::optional<X11Watch> x11_;    // from the window's creation to after its end
+  SDL_Surface* canvas_ = nullptr;       // where the window's pixels are not 0x00RRGGBB words
+  std::optional<X11Watch> x11_;         // from the window's creation to after its end
+  std::unique_ptr<X11Picture> shared_;  // the pixels shared with the X server
+  bool sharedFailed_ = false;           // none could be made: SDL's surface serves
+  std::int64_t lastWall_ = 0;           // the wall time of the last Show
 
-  // The pixels to paint, and their row length in pixels; null when the window has none.
-  std::uint32_t* Target(SDL_Surface* surface, int& pitch);
+  // The pixels to paint at wall time `wall`, and their row length in pixels; null when the
+  // window has none. Makes the picture's layout again when the window's size changed.
+  std::uint32_t* Target(std::int64_t wall, int& pitch);
+  std::uint32_t* SurfaceTarget(SDL_Surface* surface, int& pitch);
+  void Resized(int width, int height);
   // Hands over `count` rectangles of the window, or all of it when `rects` is null.
-  void Publish(SDL_Surface* surface, const SDL_Rect* rects, int count);
+  void Publish(const SDL_Rect* rects, int count, std::int64_t wall);
 };
 
 }  // namespace window

@@ -277,7 +277,7 @@ void WindowHost::PresentAfterKey(bool programWaits) {
 bool WindowHost::Present(std::int64_t time) {
   const render::Damage changed = picture_.Update(machine_.vga(), time);
   if (changed.empty()) return false;
-  if (display_.Show(picture_, changed)) synced_ = true;
+  if (display_.Show(picture_, changed, clock_.Wall())) synced_ = true;
   probe_.FramePresented();
   return true;
 }

@@ -1,0 +1,140 @@
+#include "host/window/x11_picture.h"
+
+#ifdef KORVAN_HAVE_XSHM
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#endif
+
+namespace window {
+
+#ifdef KORVAN_HAVE_XSHM
+
+namespace {
+
+Display* DisplayOf(void* display) { return static_cast<Display*>(display); }
+XImage* ImageOf(void* image) { return static_cast<XImage*>(image); }
+XShmSegmentInfo* SegmentOf(void* segment) { return static_cast<XShmSegmentInfo*>(segment); }
+
+bool attachFailed = false;
+
+int OnAttachError(Display*, XErrorEvent*) {
+  attachFailed = true;
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<X11Picture> X11Picture::Create(SDL_Window* window, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  std::unique_ptr<X11Picture> picture(new X11Picture());
+  if (!picture->Open(window, width, height)) return nullptr;
+  return picture;
+}
+
+bool X11Picture::Open(SDL_Window* window, int width, int height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  Display* display = info.info.x11.display;
+  display_ = display;
+  window_ = info.info.x11.window;
+  if (XShmQueryExtension(display) != True) return false;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window_, &attributes) == 0) return false;
+  const Visual* visual = attributes.visual;
+  if (attributes.depth != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
+      visual->blue_mask != 0xFF)
+    return false;
+
+  auto* segment = new XShmSegmentInfo{};
+  segment_ = segment;
+  XImage* image = XShmCreateImage(display, attributes.visual, 24, ZPixmap, nullptr, segment,
+                                  static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (image == nullptr) return false;
+  image_ = image;
+  const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  if (image->bits_per_pixel != 32 || image->byte_order != hostOrder) return false;
+  segment->shmid = shmget(
+      IPC_PRIVATE,
+      static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height),
+      IPC_CREAT | 0600);
+  if (segment->shmid < 0) return false;
+  void* memory = shmat(segment->shmid, nullptr, 0);
+  if (memory == reinterpret_cast<void*>(-1)) {
+    shmctl(segment->shmid, IPC_RMID, nullptr);
+    return false;
+  }
+  segment->shmaddr = image->data = static_cast<char*>(memory);
+  segment->readOnly = False;
+
+  // A display on another machine refuses the memory, which shows as an error of the request.
+  attachFailed = false;
+  XErrorHandler previous = XSetErrorHandler(OnAttachError);
+  const bool sent = XShmAttach(display, segment) == True;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  // Once both sides hold it, the memory goes with the last of them.
+  shmctl(segment->shmid, IPC_RMID, nullptr);
+  if (!sent || attachFailed) return false;
+  attached_ = true;
+
+  gc_ = XCreateGC(display, window_, 0, nullptr);
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+X11Picture::~X11Picture() {
+  Display* display = DisplayOf(display_);
+  XShmSegmentInfo* segment = SegmentOf(segment_);
+  if (attached_) {
+    XShmDetach(display, segment);
+    XSync(display, False);
+  }
+  if (gc_ != nullptr) XFreeGC(display, static_cast<GC>(gc_));
+  if (segment != nullptr && segment->shmaddr != nullptr) shmdt(segment->shmaddr);
+  if (XImage* image = ImageOf(image_)) {
+    image->data = nullptr;  // the shared memory, gone with shmdt
+    XDestroyImage(image);
+  }
+  delete segment;
+}
+
+std::uint32_t* X11Picture::Pixels(std::int64_t wall, int& pitch) {
+  if (waiting_ && wall - lastPut_ < kSettleMicroseconds) XSync(DisplayOf(display_), False);
+  waiting_ = false;
+  XImage* image = ImageOf(image_);
+  pitch = image->bytes_per_line / 4;
+  return reinterpret_cast<std::uint32_t*>(image->data);
+}
+
+void X11Picture::Put(const SDL_Rect* rects, int count, std::int64_t wall) {
+  if (count <= 0) return;
+  Display* display = DisplayOf(display_);
+  for (int i = 0; i < count; ++i) {
+    const SDL_Rect& r = rects[i];
+    XShmPutImage(display, window_, static_cast<GC>(gc_), ImageOf(image_), r.x, r.y, r.x, r.y,
+                 static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
+  }
+  XFlush(display);
+  lastPut_ = wall;
+  waiting_ = true;
+}
+
+#else  // without the X11 shared memory extension's headers
+
+std::unique_ptr<X11Picture> X11Picture::Create(SDL_Window*, int, int) { return nullptr; }
+X11Picture::~X11Picture() = default;
+std::uint32_t* X11Picture::Pixels(std::int64_t, int&) { return nullptr; }
+void X11Picture::Put(const SDL_Rect*, int, std::int64_t) {}
+bool X11Picture::Open(SDL_Window*, int, int) { return false; }
+
+#endif
+
+}  // namespace window
