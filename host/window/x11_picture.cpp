@@ -8,6 +8,7 @@
 #include <sys/shm.h>
 
 #include <bit>
+#include <cstdint>
 #endif
 
 namespace window {
@@ -66,7 +67,7 @@ bool X11Picture::Open(SDL_Window* window, int width, int height) {
       IPC_CREAT | 0600);
   if (segment->shmid < 0) return false;
   void* memory = shmat(segment->shmid, nullptr, 0);
-  if (memory == reinterpret_cast<void*>(-1)) {
+  if (reinterpret_cast<std::intptr_t>(memory) == -1) {  // shmat's failure
     shmctl(segment->shmid, IPC_RMID, nullptr);
     return false;
   }
