@@ -119,11 +119,7 @@ std::uint32_t* WindowDisplay::SurfaceTarget(SDL_Surface* surface, int& pitch) {
 void WindowDisplay::Publish(const SDL_Rect* rects, int count, std::int64_t wall) {
   if (shared_ != nullptr) {
     const SDL_Rect whole{0, 0, outWidth_, outHeight_};
-    if (rects == nullptr) {
-      shared_->Put(&whole, 1, wall);
-    } else {
-      shared_->Put(rects, count, wall);
-    }
+    shared_->Put(rects != nullptr ? rects : &whole, rects != nullptr ? count : 1, wall);
     return;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);

@@ -134,7 +134,6 @@ std::unique_ptr<X11Picture> X11Picture::Create(SDL_Window*, int, int) { return n
 X11Picture::~X11Picture() = default;
 std::uint32_t* X11Picture::Pixels(std::int64_t, int&) { return nullptr; }
 void X11Picture::Put(const SDL_Rect*, int, std::int64_t) {}
-bool X11Picture::Open(SDL_Window*, int, int) { return false; }
 
 #endif
 
