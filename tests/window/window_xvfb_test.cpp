@@ -248,6 +248,9 @@ TEST_F(WindowUnderXvfb, PrintScreenAndF12SaveThePictureInTheCurrentDirectory) {
     ASSERT_TRUE(pixels) << picture;
     EXPECT_EQ(*pixels, selector) << picture;
   }
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_NE(entry.path().filename().string().rfind(".korvan-", 0), 0u)
+        << "a partial picture left behind: " << entry.path();
   xsession::RequestClose(x_->display(), window_);
   EXPECT_EQ(korvan_->Wait(5000), 0);
   std::ifstream err(dir_ / "stderr");
