@@ -41,7 +41,7 @@ void RealClock::SleepWall(std::int64_t wallMicroseconds) const {
 void RealClock::SleepUntilProgramTime(std::int64_t target) {
   while (Wall() < target) {
     if (sleeper_ != nullptr) {
-      sleeper_->SleepUntil(target);
+      sleeper_->SleepUntil(target, SleepReason::Wait);
     } else {
       SleepWall(target);
     }
@@ -57,7 +57,7 @@ void RealClock::SleepOffRunAhead() {
     if (input && wall >= inputAllowed) return;
     const std::int64_t until = input ? inputAllowed : now_;
     if (sleeper_ != nullptr) {
-      sleeper_->SleepUntil(until);
+      sleeper_->SleepUntil(until, SleepReason::RunAhead);
     } else {
       SleepWall(until);
     }

@@ -7,12 +7,18 @@
 
 namespace pc {
 
+// Why the program sleeps. It waits for a program time (a delay, a retrace): what it drew
+// holds from now on. Or it ran ahead of the wall clock and sleeps off its lead: what it drew
+// belongs to the end of the sleep, so a front-end shows it then, on time and with the same
+// wake-up, rather than early at the next display frame.
+enum class SleepReason { Wait, RunAhead };
+
 // Blocks until a wall-clock time (microseconds of the real clock) or earlier input. Front-ends
 // implement it so that they keep taking input and presenting frames while the program waits.
 class Sleeper {
  public:
   virtual ~Sleeper() = default;
-  virtual void SleepUntil(std::int64_t wallMicroseconds) = 0;
+  virtual void SleepUntil(std::int64_t wallMicroseconds, SleepReason why) = 0;
   // Input has come that the program has not taken yet (a key in its buffer): the program
   // may then run further ahead of the wall clock to reach it (RealClock::kInputAhead).
   virtual bool InputWaiting() const { return false; }

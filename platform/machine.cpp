@@ -24,7 +24,7 @@ void DrawShellScreen(VgaAdapter& vga, ConsoleState& console) {
 }
 }  // namespace
 
-void Frontend::SleepUntil(std::int64_t wallMicroseconds) {
+void Frontend::SleepUntil(std::int64_t wallMicroseconds, SleepReason) {
   CurrentMachine().clock().SleepWall(wallMicroseconds);
 }
 

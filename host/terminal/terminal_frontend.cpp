@@ -115,9 +115,10 @@ void TerminalFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
   waitingForKey_ = kind == pc::PollKind::KeyWait && machine.NoKeysWaiting();
 }
 
-void TerminalFrontend::SleepUntil(std::int64_t wallMicroseconds) {
+void TerminalFrontend::SleepUntil(std::int64_t wallMicroseconds, pc::SleepReason why) {
   PresentAfterKey(true);
   keyArrived_ = false;
+  if (why == pc::SleepReason::RunAhead) holdUntil_ = wallMicroseconds;
   for (;;) {
     Service();
     // A key ends the sleep: the clock decides whether the program runs on to take it.
@@ -217,7 +218,7 @@ void TerminalFrontend::HandleEvents() {
 void TerminalFrontend::PresentIfDue() {
   const std::int64_t frame =
       pc::VideoTiming::FrameAt(pc::VideoTiming::DisplayTime(machine_.Now(), Wall()));
-  if (frame <= lastFrame_) return;
+  if (frame <= lastFrame_ || (!redraw_ && Wall() < holdUntil_)) return;
   const pc::VgaAdapter& vga = machine_.vga();
   const bool changed = vga.changes() != lastChanges_;
   const std::int64_t ownChange = path_->NextOwnChange(lastFrame_);
@@ -247,6 +248,7 @@ std::int64_t TerminalFrontend::NextWake() const {
     wake = pc::VideoTiming::FrameStart(lastFrame_ + 1);
   if (const std::int64_t ownChange = path_->NextOwnChange(lastFrame_); ownChange >= 0)
     wake = std::min(wake, pc::VideoTiming::FrameStart(ownChange));
+  if (!redraw_ && wake != Frontend::kNoDeadline) wake = std::max(wake, holdUntil_);
   if (const auto deadline = decoder_.Deadline()) wake = std::min(wake, *deadline);
   return wake;
 }

@@ -1,8 +1,9 @@
 // The terminal front-end: shows the adapter's screen in the terminal at most once per
 // emulated frame and only when it changed (a picture that a key changed at once), feeds typed
-// keys to the machine, waits for input instead of spinning while program time runs ahead, and
-// keeps the picture centred as the terminal is resized (asking for more room while it is
-// smaller than 80x25, where Esc, q and Ctrl+C end the program). What the terminal answers at
+// keys to the machine, waits for input instead of spinning while program time runs ahead
+// (showing what the program drew then when the wait ends), and keeps the picture centred as
+// the terminal is resized (asking for more room while it is smaller than 80x25, where Esc, q
+// and Ctrl+C end the program). What the terminal answers at
 // start chooses the output (output_path.h): text, or the picture itself. The run ends on a
 // stop signal (exit code 128 + its number) and when the terminal goes away (129, as for a
 // hang-up); a suspended run draws the whole picture again when it is continued.
@@ -53,7 +54,7 @@ class TerminalFrontend final : public host::HostFrontend {
   void Finish(host::Outcome& outcome) override;
 
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
-  void SleepUntil(std::int64_t wallMicroseconds) override;
+  void SleepUntil(std::int64_t wallMicroseconds, pc::SleepReason why) override;
   bool InputWaiting() const override { return !machine_.NoKeysWaiting(); }
 
  private:
@@ -78,6 +79,7 @@ class TerminalFrontend final : public host::HostFrontend {
   bool keyArrived_ = false;  // a key was queued during the current sleep
   host::AfterKey afterKey_;  // the program read a key and has not waited since
   std::int64_t lastFrame_ = -1;
+  std::int64_t holdUntil_ = 0;  // the end of a run-ahead sleep, when its picture is due (wall)
   std::uint64_t lastChanges_ = 0;
   bool redraw_ = true;
   bool kittyKeys_ = false;

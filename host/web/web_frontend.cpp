@@ -93,9 +93,10 @@ void WebFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
   if (clock_.Wall() - lastYield_ > kLongestBusyMicroseconds) Wait(0);
 }
 
-void WebFrontend::SleepUntil(std::int64_t wallMicroseconds) {
+void WebFrontend::SleepUntil(std::int64_t wallMicroseconds, pc::SleepReason why) {
   PresentAfterKey(true);
   keyArrived_ = false;
+  if (why == pc::SleepReason::RunAhead) holdUntil_ = wallMicroseconds;
   for (;;) {
     Pump();
     // A key ends any sleep: the program runs on to take it.
@@ -209,7 +210,7 @@ void WebFrontend::RepeatHeldKey() {
 void WebFrontend::PresentIfDue() {
   const std::int64_t time = pc::VideoTiming::DisplayTime(machine_.Now(), clock_.Wall());
   const std::int64_t frame = pc::VideoTiming::FrameAt(time);
-  if (frame == shownFrame_) return;
+  if (frame == shownFrame_ || clock_.Wall() < holdUntil_) return;
   shownFrame_ = frame;
   Present(time);
 }
@@ -279,7 +280,7 @@ std::int64_t WebFrontend::NextPictureChange() const {
     next = std::min(next, NextMultiple(shownFrame_, VideoTiming::kCursorBlinkFrames));
   if (picture_.textBlinks())
     next = std::min(next, NextMultiple(shownFrame_, VideoTiming::kCharBlinkFrames));
-  return next == kNever ? kNever : VideoTiming::FrameStart(next);
+  return next == kNever ? kNever : std::max(VideoTiming::FrameStart(next), holdUntil_);
 }
 
 void WebFrontend::Wait(std::int64_t microseconds) {

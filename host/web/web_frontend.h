@@ -1,7 +1,8 @@
 // The web front-end: the magazine in a browser page, built with Emscripten. The program's
 // blocking loops stay as they are: at its poll points and sleeps the front-end takes the
 // page's input and hands finished frames to the page, and a sleep gives the browser its turn
-// (Asyncify) until the sleep ends or input arrives. The front-end scales the picture to the
+// (Asyncify) until the sleep ends or input arrives; what the program drew while it ran ahead
+// is handed over when that sleep ends. The front-end scales the picture to the
 // page's view itself, for the changed cells only; the page (web/page.js) puts the changed
 // parts on its canvases as they come, at most once per display refresh, and a still screen
 // waiting for a key costs nothing.
@@ -28,7 +29,7 @@ class WebFrontend final : public host::HostFrontend {
   // Shows the first frame.
   void Start() override;
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
-  void SleepUntil(std::int64_t wallMicroseconds) override;
+  void SleepUntil(std::int64_t wallMicroseconds, pc::SleepReason why) override;
   bool InputWaiting() const override { return !machine_.NoKeysWaiting(); }
   // The program has ended: its last picture stays (blinking cursor and all) until the page
   // asks to read again, or to view files.
@@ -53,6 +54,7 @@ class WebFrontend final : public host::HostFrontend {
   std::vector<std::uint32_t> view_;
   int viewWidth_ = 0, viewHeight_ = 0;
   std::int64_t shownFrame_ = -1;
+  std::int64_t holdUntil_ = 0;  // the end of a run-ahead sleep, when its picture is due (wall)
   pc::PollKind lastKind_ = pc::PollKind::Delay;
   std::int64_t nextPump_ = 0;   // program time
   std::int64_t lastYield_ = 0;  // wall time the browser last had a turn

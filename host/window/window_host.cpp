@@ -59,9 +59,10 @@ void WindowHost::Turn(pc::Machine& machine, pc::PollKind kind) {
   Pump();
 }
 
-void WindowHost::SleepUntil(std::int64_t wallMicroseconds) {
+void WindowHost::SleepUntil(std::int64_t wallMicroseconds, pc::SleepReason why) {
   PresentAfterKey(true);
   keyArrived_ = false;
+  if (why == pc::SleepReason::RunAhead) holdUntil_ = wallMicroseconds;
   bool eventsTaken = true;  // the last turn or wait took them; the wait below takes new ones
   for (;;) {
     if (eventsTaken) {
@@ -261,7 +262,7 @@ void WindowHost::PresentIfDue() {
   // At most one frame per refresh of the display: 70 emulated frames a second meet a 60 Hz
   // screen, and a frame it could not show is not drawn.
   const std::int64_t wall = clock_.Wall();
-  if (wall < nextPresentWall_) return;
+  if (wall < nextPresentWall_ || wall < holdUntil_) return;
   shownFrame_ = frame;
   if (!frozen_ && Present(time)) nextPresentWall_ = wall + refreshMicroseconds_ * 9 / 10;
 }
@@ -291,7 +292,8 @@ std::int64_t WindowHost::NextPictureChange() const {
     next = std::min(next, NextMultiple(frame, VideoTiming::kCursorBlinkFrames));
   if (picture_.textBlinks())
     next = std::min(next, NextMultiple(frame, VideoTiming::kCharBlinkFrames));
-  return next == kNever ? kNever : std::max(VideoTiming::FrameStart(next), nextPresentWall_);
+  return next == kNever ? kNever
+                        : std::max({VideoTiming::FrameStart(next), nextPresentWall_, holdUntil_});
 }
 
 }  // namespace window

@@ -2,11 +2,11 @@
 // into BIOS strokes, and presents a frame whenever the emulated display starts a new frame
 // with a changed picture, at most once per display refresh; a picture that a key changed is
 // presented as soon as the program has drawn it. While the program is ahead of the wall clock
-// it sleeps on the window's events; while it waits for a key it sleeps until a key, a blink
-// phase or the cursor blink changes the picture, so a still screen costs nothing. Closing the
-// window ends the run with exit code 0; the window destroyed by another program, with
-// kExitDisplayLost (x11_watch.h, which also ends the process when the display connection is
-// lost).
+// it sleeps on the window's events, and what it drew is presented when that sleep ends; while it
+// waits for a key it sleeps until a key, a blink phase or the cursor blink changes the picture, so
+// a still screen costs nothing. Closing the window ends the run with exit code 0; the window
+// destroyed by another program, with kExitDisplayLost (x11_watch.h, which also ends the process
+// when the display connection is lost).
 #pragma once
 
 #include <SDL2/SDL_events.h>
@@ -36,7 +36,7 @@ class WindowHost final : public host::HostFrontend {
   WindowHost(pc::Machine& machine, WindowDisplay& display, Probe& probe);
 
   void Turn(pc::Machine& machine, pc::PollKind kind) override;
-  void SleepUntil(std::int64_t wallMicroseconds) override;
+  void SleepUntil(std::int64_t wallMicroseconds, pc::SleepReason why) override;
   bool InputWaiting() const override { return !machine_.NoKeysWaiting(); }
 
   // Presents the machine's picture at once: the first frame, before the program runs.
@@ -68,6 +68,7 @@ class WindowHost final : public host::HostFrontend {
   // queue: a frame was handed over, or a wait ran out, since events were last taken.
   bool synced_ = false;
   std::int64_t nextPresentWall_ = 0;  // the display refreshes again (wall time)
+  std::int64_t holdUntil_ = 0;  // the end of a run-ahead sleep, when its picture is due (wall)
   pc::PollKind lastKind_ = pc::PollKind::Delay;
   host::AfterKey afterKey_;        // the program read a key and has not waited since
   std::int64_t nextPump_ = 0;      // program time
