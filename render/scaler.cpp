@@ -108,7 +108,8 @@ const std::uint32_t* Scaler::ScaledLine(const Source& source, int row, int left,
 }
 
 template <typename Source>
-void Scaler::PaintFrom(const Source& source, const Rect& area, std::uint32_t* out, int pitch) {
+void Scaler::PaintFrom(const Source& source, const Rect& area, std::uint32_t* out, int pitch,
+                       int originLeft, int originTop) {
   lineRow_[0] = lineRow_[1] = -1;  // the frame may have changed since the last paint
   const int left = std::max(area.left, 0), right = std::min(area.right, width());
   const int top = std::max(area.top, 0), bottom = std::min(area.bottom, height());
@@ -116,25 +117,32 @@ void Scaler::PaintFrom(const Source& source, const Rect& area, std::uint32_t* ou
   const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
   for (int i = top; i < bottom; ++i) {
     const Tap& t = rows_[static_cast<std::size_t>(i)];
-    std::uint32_t* target = out + static_cast<std::ptrdiff_t>(i) * pitch;
-    const std::uint32_t* a = ScaledLine(source, t.a, left, right);
+    // The output row, from the picture's column `left`.
+    std::uint32_t* target =
+        out + static_cast<std::ptrdiff_t>(i - originTop) * pitch + (left - originLeft);
+    const std::uint32_t* a = ScaledLine(source, t.a, left, right) + left;
     if (t.weight == 0) {
-      std::memcpy(target + left, a + left, bytes);
+      std::memcpy(target, a, bytes);
       continue;
     }
-    const std::uint32_t* b = ScaledLine(source, t.b, left, right);
-    for (int x = left; x < right; ++x)
+    const std::uint32_t* b = ScaledLine(source, t.b, left, right) + left;
+    for (int x = 0; x < right - left; ++x)
       target[x] = a[x] == b[x] ? a[x] : Blend(a[x], b[x], t.weight);
   }
 }
 
 void Scaler::Paint(const std::uint32_t* frame, const Rect& area, std::uint32_t* out, int pitch) {
-  PaintFrom(RgbSource{frame}, area, out, pitch);
+  PaintFrom(RgbSource{frame}, area, out, pitch, 0, 0);
 }
 
 void Scaler::Paint(const std::uint8_t* numbers, const TextColours& colours, const Rect& area,
                    std::uint32_t* out, int pitch) {
-  PaintFrom(NumberSource{numbers, colours}, area, out, pitch);
+  PaintFrom(NumberSource{numbers, colours}, area, out, pitch, 0, 0);
+}
+
+void Scaler::PaintArea(const std::uint8_t* numbers, const TextColours& colours, const Rect& area,
+                       std::uint32_t* out, int pitch) {
+  PaintFrom(NumberSource{numbers, colours}, area, out, pitch, area.left, area.top);
 }
 
 }  // namespace render

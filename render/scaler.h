@@ -35,6 +35,9 @@ class Scaler {
   void Paint(const std::uint32_t* frame, const Rect& area, std::uint32_t* out, int pitch);
   void Paint(const std::uint8_t* numbers, const TextColours& colours, const Rect& area,
              std::uint32_t* out, int pitch);
+  // The same into pixels that hold just the area: `out` points at the area's top-left pixel.
+  void PaintArea(const std::uint8_t* numbers, const TextColours& colours, const Rect& area,
+                 std::uint32_t* out, int pitch);
 
  private:
   struct Tap {
@@ -46,8 +49,10 @@ class Scaler {
   int lineRow_[2] = {-1, -1};
   std::vector<std::uint32_t> frameRow_ = std::vector<std::uint32_t>(kFrameWidth);
 
+  // Paints `area`; `out` points at the picture pixel (originLeft, originTop).
   template <typename Source>
-  void PaintFrom(const Source& source, const Rect& area, std::uint32_t* out, int pitch);
+  void PaintFrom(const Source& source, const Rect& area, std::uint32_t* out, int pitch,
+                 int originLeft, int originTop);
   template <typename Source>
   const std::uint32_t* ScaledLine(const Source& source, int row, int left, int right);
 };

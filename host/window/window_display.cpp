@@ -82,25 +82,65 @@ void WindowDisplay::Resized(int width, int height) {
   scaler_.Configure(placement_.width, placement_.height, placement_.smooth);
 }
 
-std::uint32_t* WindowDisplay::Target(std::int64_t wall, int& pitch) {
-  if (!sharedFailed_) {
-    int width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
-    if (shared_ == nullptr || shared_->width() != width || shared_->height() != height) {
-      shared_.reset();
-      shared_ = X11Picture::Create(window_, width, height);
-      // Not on X11, or not here: SDL's surface from now on.
-      if (shared_ == nullptr) sharedFailed_ = true;
-    }
-    if (shared_ != nullptr) {
-      Resized(width, height);
-      return shared_->Pixels(wall, pitch);
+namespace {
+
+// The shared strip's rows for a window `height` pixels high: a quarter of the window, and at
+// least the rows of a few text rows at the common sizes, so a frame's changes mostly fit.
+int StripRows(int height) { return std::min(height, std::max(256, height / 4)); }
+
+}  // namespace
+
+bool WindowDisplay::UseShared() {
+  if (sharedFailed_) return false;
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  if (shared_ == nullptr || shared_->width() != width || shared_->rows() != StripRows(height)) {
+    shared_.reset();
+    shared_ = X11Picture::Create(window_, width, StripRows(height));
+    // Not on X11, or not here: SDL's surface from now on.
+    if (shared_ == nullptr) {
+      sharedFailed_ = true;
+      return false;
     }
   }
-  return SurfaceTarget(SDL_GetWindowSurface(window_), pitch);
+  Resized(width, height);
+  return true;
 }
 
-std::uint32_t* WindowDisplay::SurfaceTarget(SDL_Surface* surface, int& pitch) {
+void WindowDisplay::PutShared(const render::Rect& area, std::int64_t wall) {
+  for (int top = area.top; top < area.bottom; top += shared_->rows()) {
+    const render::Rect band{area.left, top, area.right,
+                            std::min(area.bottom, top + shared_->rows())};
+    int pitch = 0;
+    std::uint32_t* pixels = shared_->Reserve(band.width(), band.height(), wall, pitch);
+    scaler_.PaintArea(shown_->numbers(), shown_->colours(), band, pixels, pitch);
+    shared_->Put(placement_.x + band.left, placement_.y + band.top);
+  }
+}
+
+void WindowDisplay::RedrawShared() {
+  // In bands of whole window rows: the black borders, and the picture's rows in them.
+  for (int top = 0; top < outHeight_; top += shared_->rows()) {
+    const int rows = std::min(shared_->rows(), outHeight_ - top);
+    int pitch = 0;
+    std::uint32_t* pixels = shared_->Reserve(outWidth_, rows, lastWall_, pitch);
+    for (int y = 0; y < rows; ++y)
+      std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, outWidth_, 0u);
+    const render::Rect area{0, std::max(top - placement_.y, 0), placement_.width,
+                            std::min(top + rows - placement_.y, placement_.height)};
+    if (shown_ != nullptr && !area.empty())
+      scaler_.PaintArea(shown_->numbers(), shown_->colours(), area,
+                        pixels +
+                            static_cast<std::ptrdiff_t>(placement_.y + area.top - top) * pitch +
+                            placement_.x,
+                        pitch);
+    shared_->Put(0, top);
+  }
+  shared_->Flush(lastWall_);
+}
+
+std::uint32_t* WindowDisplay::SurfaceTarget(int& pitch) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return nullptr;
   if (surface->w != outWidth_ || surface->h != outHeight_) {
     Resized(surface->w, surface->h);
@@ -116,12 +156,7 @@ std::uint32_t* WindowDisplay::SurfaceTarget(SDL_Surface* surface, int& pitch) {
   return static_cast<std::uint32_t*>(target->pixels);
 }
 
-void WindowDisplay::Publish(const SDL_Rect* rects, int count, std::int64_t wall) {
-  if (shared_ != nullptr) {
-    const SDL_Rect whole{0, 0, outWidth_, outHeight_};
-    shared_->Put(rects != nullptr ? rects : &whole, rects != nullptr ? count : 1, wall);
-    return;
-  }
+void WindowDisplay::PublishSurface(const SDL_Rect* rects, int count) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   if (canvas_ != nullptr) {
@@ -147,12 +182,20 @@ bool WindowDisplay::Show(const render::IndexedFrame& picture, const render::Dama
   lastWall_ = wall;
   if (changed.empty()) return false;
   const int knownWidth = outWidth_, knownHeight = outHeight_;
+  const bool shared = UseShared();
   int pitch = 0;
-  std::uint32_t* out = Target(wall, pitch);
-  if (out == nullptr) return false;
+  std::uint32_t* out = shared ? nullptr : SurfaceTarget(pitch);
+  if (!shared && out == nullptr) return false;
   if (outWidth_ != knownWidth || outHeight_ != knownHeight) {
     Redraw();  // a new size: borders and all
-    return shared_ == nullptr;
+    return !shared;
+  }
+  if (shared) {
+    for (const render::Rect& frameArea : changed)
+      if (const render::Rect area = scaler_.PictureArea(frameArea); !area.empty())
+        PutShared(area, wall);
+    shared_->Flush(wall);
+    return false;
   }
   std::uint32_t* picturePixels =
       out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x;
@@ -165,21 +208,24 @@ bool WindowDisplay::Show(const render::IndexedFrame& picture, const render::Dama
         {placement_.x + area.left, placement_.y + area.top, area.width(), area.height()});
   }
   if (rects.empty()) return false;
-  Publish(rects.data(), static_cast<int>(rects.size()), wall);
-  return shared_ == nullptr;
+  PublishSurface(rects.data(), static_cast<int>(rects.size()));
+  return true;
 }
 
 void WindowDisplay::Redraw() {
-  // At the time of the last picture: the server takes that one first.
+  if (UseShared()) {
+    RedrawShared();
+    return;
+  }
   int pitch = 0;
-  std::uint32_t* out = Target(lastWall_, pitch);
+  std::uint32_t* out = SurfaceTarget(pitch);
   if (out == nullptr) return;
   for (int y = 0; y < outHeight_; ++y)
     std::fill_n(out + static_cast<std::ptrdiff_t>(y) * pitch, outWidth_, 0u);
   if (shown_ != nullptr)
     scaler_.Paint(shown_->numbers(), shown_->colours(), scaler_.Whole(),
                   out + static_cast<std::ptrdiff_t>(placement_.y) * pitch + placement_.x, pitch);
-  Publish(nullptr, 0, lastWall_);
+  PublishSurface(nullptr, 0);
 }
 
 void WindowDisplay::ToggleFullscreen() {

@@ -2,8 +2,9 @@
 // the chosen scaling (picture_layout.h, scaler.h) on black borders. The front-end paints
 // the window's pixels itself, straight from the picture's colour numbers, and hands the
 // window system only the rectangle that changed, so the window needs no graphics driver
-// and a palette pulse costs the few cells that show the colour. On a local X display the
-// pixels are shared with the server (x11_picture.h); elsewhere they are SDL's window surface.
+// and a palette pulse costs the few cells that show the colour. On a local X display they are
+// painted into a strip of memory shared with the server (x11_picture.h), which copies them
+// into the window; elsewhere into SDL's window surface.
 #pragma once
 
 #include <SDL2/SDL_video.h>
@@ -57,17 +58,22 @@ class WindowDisplay {
   int outWidth_ = -1, outHeight_ = -1;
   SDL_Surface* canvas_ = nullptr;       // where the window's pixels are not 0x00RRGGBB words
   std::optional<X11Watch> x11_;         // from the window's creation to after its end
-  std::unique_ptr<X11Picture> shared_;  // the pixels shared with the X server
+  std::unique_ptr<X11Picture> shared_;  // the strip shared with the X server
   bool sharedFailed_ = false;           // none could be made: SDL's surface serves
   std::int64_t lastWall_ = 0;           // the wall time of the last Show
 
-  // The pixels to paint at wall time `wall`, and their row length in pixels; null when the
-  // window has none. Makes the picture's layout again when the window's size changed.
-  std::uint32_t* Target(std::int64_t wall, int& pitch);
-  std::uint32_t* SurfaceTarget(SDL_Surface* surface, int& pitch);
   void Resized(int width, int height);
-  // Hands over `count` rectangles of the window, or all of it when `rects` is null.
-  void Publish(const SDL_Rect* rects, int count, std::int64_t wall);
+  // Brings the strip shared with the X server and the layout up to the window's size; false
+  // where there is no strip and SDL's surface serves.
+  bool UseShared();
+  // Paints `area` of the picture into the strip and puts it in the window.
+  void PutShared(const render::Rect& area, std::int64_t wall);
+  void RedrawShared();
+  // SDL's surface to paint, and its row length in pixels; null when the window has none.
+  // Makes the layout again when the window's size changed.
+  std::uint32_t* SurfaceTarget(int& pitch);
+  // Hands SDL's surface over: `count` rectangles of it, or all of it when `rects` is null.
+  void PublishSurface(const SDL_Rect* rects, int count);
 };
 
 }  // namespace window

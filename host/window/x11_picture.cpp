@@ -30,14 +30,14 @@ int OnAttachError(Display*, XErrorEvent*) {
 
 }  // namespace
 
-std::unique_ptr<X11Picture> X11Picture::Create(SDL_Window* window, int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
+std::unique_ptr<X11Picture> X11Picture::Create(SDL_Window* window, int width, int rows) {
+  if (width <= 0 || rows <= 0) return nullptr;
   std::unique_ptr<X11Picture> picture(new X11Picture());
-  if (!picture->Open(window, width, height)) return nullptr;
+  if (!picture->Open(window, width, rows)) return nullptr;
   return picture;
 }
 
-bool X11Picture::Open(SDL_Window* window, int width, int height) {
+bool X11Picture::Open(SDL_Window* window, int width, int rows) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
@@ -56,7 +56,7 @@ bool X11Picture::Open(SDL_Window* window, int width, int height) {
   auto* segment = new XShmSegmentInfo{};
   segment_ = segment;
   XImage* image = XShmCreateImage(display, attributes.visual, 24, ZPixmap, nullptr, segment,
-                                  static_cast<unsigned>(width), static_cast<unsigned>(height));
+                                  static_cast<unsigned>(width), static_cast<unsigned>(rows));
   if (image == nullptr) return false;
   image_ = image;
   const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
@@ -87,7 +87,7 @@ bool X11Picture::Open(SDL_Window* window, int width, int height) {
 
   gc_ = XCreateGC(display, window_, 0, nullptr);
   width_ = width;
-  height_ = height;
+  rows_ = rows;
   return true;
 }
 
@@ -107,23 +107,40 @@ X11Picture::~X11Picture() {
   delete segment;
 }
 
-std::uint32_t* X11Picture::Pixels(std::int64_t wall, int& pitch) {
-  if (waiting_ && wall - lastPut_ < kSettleMicroseconds) XSync(DisplayOf(display_), False);
-  waiting_ = false;
+std::uint32_t* X11Picture::Reserve(int w, int h, std::int64_t wall, int& pitch) {
+  Display* display = DisplayOf(display_);
+  if (!painting_) {
+    painting_ = true;
+    if (waiting_ && wall - lastPut_ < kSettleMicroseconds) XSync(display, False);
+    waiting_ = false;
+    used_ = 0;
+  }
+  if (used_ + h > rows_) {
+    XSync(display, False);  // the server takes what was put before the rows are painted again
+    used_ = 0;
+  }
+  reservedTop_ = used_;
+  reservedWidth_ = w;
+  reservedHeight_ = h;
+  used_ += h;
   XImage* image = ImageOf(image_);
   pitch = image->bytes_per_line / 4;
-  return reinterpret_cast<std::uint32_t*>(image->data);
+  return reinterpret_cast<std::uint32_t*>(image->data) +
+         static_cast<std::ptrdiff_t>(reservedTop_) * pitch;
 }
 
-void X11Picture::Put(const SDL_Rect* rects, int count, std::int64_t wall) {
-  if (count <= 0) return;
-  Display* display = DisplayOf(display_);
-  for (int i = 0; i < count; ++i) {
-    const SDL_Rect& r = rects[i];
-    XShmPutImage(display, window_, static_cast<GC>(gc_), ImageOf(image_), r.x, r.y, r.x, r.y,
-                 static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
-  }
-  XFlush(display);
+void X11Picture::Put(int x, int y) {
+  if (reservedWidth_ <= 0 || reservedHeight_ <= 0) return;
+  XShmPutImage(DisplayOf(display_), window_, static_cast<GC>(gc_), ImageOf(image_), 0, reservedTop_,
+               x, y, static_cast<unsigned>(reservedWidth_), static_cast<unsigned>(reservedHeight_),
+               False);
+  reservedWidth_ = reservedHeight_ = 0;
+}
+
+void X11Picture::Flush(std::int64_t wall) {
+  if (!painting_) return;
+  XFlush(DisplayOf(display_));
+  painting_ = false;
   lastPut_ = wall;
   waiting_ = true;
 }
@@ -132,8 +149,9 @@ void X11Picture::Put(const SDL_Rect* rects, int count, std::int64_t wall) {
 
 std::unique_ptr<X11Picture> X11Picture::Create(SDL_Window*, int, int) { return nullptr; }
 X11Picture::~X11Picture() = default;
-std::uint32_t* X11Picture::Pixels(std::int64_t, int&) { return nullptr; }
-void X11Picture::Put(const SDL_Rect*, int, std::int64_t) {}
+std::uint32_t* X11Picture::Reserve(int, int, std::int64_t, int&) { return nullptr; }
+void X11Picture::Put(int, int) {}
+void X11Picture::Flush(std::int64_t) {}
 
 #endif
 
