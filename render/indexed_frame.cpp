@@ -9,9 +9,19 @@ namespace {
 
 constexpr int kW = kFrameWidth;
 
+// The smallest rectangle holding `a` and `b`.
+Rect Joined(const Rect& a, const Rect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
 // The cells marked in `cells` as rectangles of frame pixels (see IndexedFrame::Update).
 Damage RectsOf(const std::array<bool, kColumns * kRows>& cells, std::size_t mostRects) {
   Damage rects;
+  rects.reserve(mostRects + 1);
+  Rect bounds;  // of the runs, once they are too many to keep apart
   for (int row = 0; row < kRows; ++row) {
     int column = 0;
     while (column < kColumns) {
@@ -24,6 +34,10 @@ Damage RectsOf(const std::array<bool, kColumns * kRows>& cells, std::size_t most
         ++column;
       const Rect run{first * kCellWidth, row * kCellHeight, column * kCellWidth,
                      (row + 1) * kCellHeight};
+      if (rects.size() > mostRects) {
+        bounds = Joined(bounds, run);
+        continue;
+      }
       const auto above = std::find_if(rects.begin(), rects.end(), [&](const Rect& r) {
         return r.bottom == run.top && r.left == run.left && r.right == run.right;
       });
@@ -34,7 +48,10 @@ Damage RectsOf(const std::array<bool, kColumns * kRows>& cells, std::size_t most
       }
     }
   }
-  if (rects.size() > mostRects) rects = {Bounds(rects)};
+  if (rects.size() > mostRects) {
+    bounds = Joined(bounds, Bounds(rects));
+    rects.assign(1, bounds);
+  }
   return rects;
 }
 
@@ -42,12 +59,7 @@ Damage RectsOf(const std::array<bool, kColumns * kRows>& cells, std::size_t most
 
 Rect Bounds(const Damage& damage) {
   Rect r;
-  for (const Rect& d : damage) {
-    if (d.empty()) continue;
-    r = r.empty() ? d
-                  : Rect{std::min(r.left, d.left), std::min(r.top, d.top),
-                         std::max(r.right, d.right), std::max(r.bottom, d.bottom)};
-  }
+  for (const Rect& d : damage) r = Joined(r, d);
   return r;
 }
 
