@@ -53,22 +53,23 @@ void Span(const auto& taps, int low, int high, int& first, int& last) {
       std::partition_point(begin, end, [&](const auto& t) { return t.a < high; }) - begin);
 }
 
-// A frame row as pixels, at least its columns [first, last].
+// A frame row's pixel colours, by column.
 struct RgbSource {
   const std::uint32_t* frame;
-  const std::uint32_t* Row(int row, int, int, std::uint32_t*) const {
+  const std::uint32_t* Row(int row) const {
     return frame + static_cast<std::ptrdiff_t>(row) * kFrameWidth;
   }
+  static std::uint32_t At(const std::uint32_t* row, int x) { return row[x]; }
 };
 
+// The same from colour numbers, looked up as they are sampled.
 struct NumberSource {
   const std::uint8_t* numbers;
   const TextColours& colours;
-  const std::uint32_t* Row(int row, int first, int last, std::uint32_t* scratch) const {
-    const std::uint8_t* in = numbers + static_cast<std::ptrdiff_t>(row) * kFrameWidth;
-    for (int x = first; x <= last; ++x) scratch[x] = colours[in[x] & 15u];
-    return scratch;
+  const std::uint8_t* Row(int row) const {
+    return numbers + static_cast<std::ptrdiff_t>(row) * kFrameWidth;
   }
+  std::uint32_t At(const std::uint8_t* row, int x) const { return colours[row[x] & 15u]; }
 };
 
 }  // namespace
@@ -89,19 +90,15 @@ const std::uint32_t* Scaler::ScaledLine(const Source& source, int row, int left,
   const int k = lineRow_[0] < lineRow_[1] ? 0 : 1;
   lineRow_[k] = row;
   std::uint32_t* out = line_[k].data();
-  const int first = std::min(columns_[static_cast<std::size_t>(left)].a,
-                             columns_[static_cast<std::size_t>(left)].b);
-  const int last = std::max(columns_[static_cast<std::size_t>(right - 1)].a,
-                            columns_[static_cast<std::size_t>(right - 1)].b);
-  const std::uint32_t* in = source.Row(row, first, last, frameRow_.data());
+  const auto* in = source.Row(row);
   for (int x = left; x < right; ++x) {
     const Tap& t = columns_[static_cast<std::size_t>(x)];
-    const std::uint32_t a = in[t.a];
+    const std::uint32_t a = source.At(in, t.a);
     if (t.weight == 0) {
       out[x] = a;
       continue;
     }
-    const std::uint32_t b = in[t.b];
+    const std::uint32_t b = source.At(in, t.b);
     out[x] = a == b ? a : Blend(a, b, t.weight);
   }
   return out;

@@ -47,7 +47,6 @@ class Scaler {
   std::vector<Tap> columns_, rows_;
   std::vector<std::uint32_t> line_[2];  // frame rows scaled across, for the rows below
   int lineRow_[2] = {-1, -1};
-  std::vector<std::uint32_t> frameRow_ = std::vector<std::uint32_t>(kFrameWidth);
 
   // Paints `area`; `out` points at the picture pixel (originLeft, originTop).
   template <typename Source>
