@@ -186,7 +186,9 @@ TEST_F(XtermVt340, TheFontSelectorChangesTheFontAndTheExitLogoBobsPixelExact) {
   EXPECT_GT(DifferentPixels(selector, nextFont), 1000) << "the font did not change";
 
   // On to the main menu: Enter keeps the font, Space ends each intro screen. The highlighted
-  // entry pulses, so only its pixels may differ from the headless host's moment.
+  // entry pulses, so only its pixels may differ from the headless host's moment. A Space
+  // while the menu is on its way would open a section, so each one gets ample time (a loaded
+  // machine under the sanitizers takes seconds).
   Keys({"Return"});
   bool atMenu = false;
   for (int i = 0; i < 10 && !atMenu; ++i) {
@@ -195,7 +197,7 @@ TEST_F(XtermVt340, TheFontSelectorChangesTheFontAndTheExitLogoBobsPixelExact) {
         [&](const Pixels& shown) {
           return shown.size() == menu.size() && DifferentPixels(shown, menu) < 3000;
         },
-        1500);
+        6000);
   }
   ASSERT_TRUE(atMenu) << "the main menu is not the renderer's picture";
 
