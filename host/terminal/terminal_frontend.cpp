@@ -216,9 +216,10 @@ void TerminalFrontend::HandleEvents() {
 }
 
 void TerminalFrontend::PresentIfDue() {
+  const std::int64_t wall = Wall();
   const std::int64_t frame =
-      pc::VideoTiming::FrameAt(pc::VideoTiming::DisplayTime(machine_.Now(), Wall()));
-  if (frame <= lastFrame_ || (!redraw_ && Wall() < holdUntil_)) return;
+      pc::VideoTiming::FrameAt(pc::VideoTiming::DisplayTime(machine_.Now(), wall));
+  if (frame <= lastFrame_ || (!redraw_ && wall < holdUntil_)) return;
   const pc::VgaAdapter& vga = machine_.vga();
   const bool changed = vga.changes() != lastChanges_;
   const std::int64_t ownChange = path_->NextOwnChange(lastFrame_);

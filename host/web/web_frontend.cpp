@@ -208,9 +208,10 @@ void WebFrontend::RepeatHeldKey() {
 }
 
 void WebFrontend::PresentIfDue() {
-  const std::int64_t time = pc::VideoTiming::DisplayTime(machine_.Now(), clock_.Wall());
+  const std::int64_t wall = clock_.Wall();
+  const std::int64_t time = pc::VideoTiming::DisplayTime(machine_.Now(), wall);
   const std::int64_t frame = pc::VideoTiming::FrameAt(time);
-  if (frame == shownFrame_ || clock_.Wall() < holdUntil_) return;
+  if (frame == shownFrame_ || wall < holdUntil_) return;
   shownFrame_ = frame;
   Present(time);
 }
