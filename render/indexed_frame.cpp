@@ -55,6 +55,28 @@ Damage RectsOf(const std::array<bool, kColumns * kRows>& cells, std::size_t most
   return rects;
 }
 
+// The part of `area` whose pixels show one of the colour numbers in `shown` (a bit each), or
+// an empty rectangle.
+Rect Showing(const std::uint8_t* numbers, const Rect& area, std::uint16_t shown) {
+  const auto shows = [&](int x, int y) {
+    return (shown >> (numbers[static_cast<std::size_t>(y * kW + x)] & 15u) & 1u) != 0;
+  };
+  Rect found{area.right, area.bottom, area.left, area.top};
+  for (int y = area.top; y < area.bottom; ++y) {
+    int x = area.left;
+    while (x < area.right && !shows(x, y)) ++x;
+    if (x == area.right) continue;
+    found.top = std::min(found.top, y);
+    found.bottom = y + 1;
+    found.left = std::min(found.left, x);
+    // From the right, no further in than the widest row so far.
+    int last = area.right - 1;
+    while (last > found.right - 1 && last > x && !shows(last, y)) --last;
+    found.right = std::max(found.right, last + 1);
+  }
+  return found.empty() ? Rect{} : found;
+}
+
 }  // namespace
 
 Rect Bounds(const Damage& damage) {
@@ -170,6 +192,7 @@ Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds
   charBlinkOn_ = blinkOn;
   cursor_ = cursor;
   if (any) Redraw(vga, microseconds, redraw);
+  const bool drawn = any;
 
   // Cells that show a colour whose value changed.
   const TextColours colours = CurrentTextColours(vga);
@@ -185,7 +208,14 @@ Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds
   valid_ = true;
   NoteBlinking(vga, memoryWritten || everything);
   if (!any) return {};
-  return RectsOf(redraw, kMostRects);
+  Damage damage = RectsOf(redraw, kMostRects);
+  // Only colours changed: the rectangles narrow to the pixels that show them (a pulse on
+  // lettering changes its strokes, not the cells' margins).
+  if (!drawn) {
+    for (Rect& r : damage) r = Showing(numbers_.data(), r, recoloured);
+    std::erase_if(damage, [](const Rect& r) { return r.empty(); });
+  }
+  return damage;
 }
 
 }  // namespace render

@@ -36,7 +36,8 @@ class IndexedFrame {
   // Brings the picture up to the adapter at program time `microseconds` (which decides the
   // blink phases). Returns the frame pixels whose colour may have changed: the runs of
   // changed cells on each text row, runs of the same columns on adjacent rows joined, or
-  // their bounds where they would be too many.
+  // their bounds where they would be too many. When only colours changed, each is narrowed
+  // to the pixels that show a changed colour.
   Damage Update(const pc::VgaAdapter& vga, std::int64_t microseconds);
   // kFrameWidth x kFrameHeight colour numbers, row-major.
   const std::uint8_t* numbers() const { return numbers_.data(); }

@@ -42,14 +42,29 @@ TEST_F(IndexedFrameTest, PaletteChangesMarkOnlyTheCellsShowingTheColour) {
   ExpectSameAsRenderer(0);
   EXPECT_TRUE(frame.Update(vga, 20'000).empty());
 
+  // A colour alone: the pixels of the letter's strokes in cell 10 of row 3, not its margins.
+  const std::vector<std::uint32_t> before = frame.Pixels();
   vga.WritePort(0x3C8, 5);  // DAC entry 5, the magenta
   for (std::uint8_t v : {63, 10, 63}) vga.WritePort(0x3C9, v);
-  const render::Rect magenta = render::Bounds(frame.Update(vga, 40'000));
-  EXPECT_EQ(magenta.left, 90);  // cell 10 of row 3
-  EXPECT_EQ(magenta.right, 99);
-  EXPECT_EQ(magenta.top, 48);
-  EXPECT_EQ(magenta.bottom, 64);
+  const render::Damage magenta = frame.Update(vga, 40'000);
+  ASSERT_EQ(magenta.size(), 1u);
   ExpectSameAsRenderer(40'000);
+  render::Rect changed{kW, kH, 0, 0};
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (rendered[static_cast<std::size_t>(y * kW + x)] !=
+          before[static_cast<std::size_t>(y * kW + x)])
+        changed = {std::min(changed.left, x), std::min(changed.top, y),
+                   std::max(changed.right, x + 1), std::max(changed.bottom, y + 1)};
+  EXPECT_EQ(magenta[0].left, changed.left);
+  EXPECT_EQ(magenta[0].top, changed.top);
+  EXPECT_EQ(magenta[0].right, changed.right);
+  EXPECT_EQ(magenta[0].bottom, changed.bottom);
+  EXPECT_GE(changed.left, 90);
+  EXPECT_LE(changed.right, 99);
+  EXPECT_GE(changed.top, 48);
+  EXPECT_LE(changed.bottom, 64);
+  EXPECT_LT(changed.height(), 16);  // the glyph's blank rows are left out
 
   // The cells written, and nothing else: one rectangle for each run of cells on a row.
   vga.SetCell(80 * 20 + 79, 'X', 0x07);
@@ -129,6 +144,27 @@ TEST_F(IndexedFrameTest, EveryCodeAttributeAndPhaseIsTheRenderersPicture) {
     const std::int64_t time = pc::VideoTiming::FrameStart(frameNumber);
     frame.Update(vga, time);
     ExpectSameAsRenderer(time);
+  }
+  // Colours changed on a busy screen: every pixel that changed lies in the damage.
+  const std::int64_t time = pc::VideoTiming::FrameStart(40);
+  for (int entry : {3, 12, 20}) {
+    SCOPED_TRACE(entry);
+    const std::vector<std::uint32_t> before = frame.Pixels();
+    vga.WritePort(0x3C8, static_cast<std::uint8_t>(entry));
+    for (std::uint8_t v : {std::uint8_t{50}, std::uint8_t{5}, std::uint8_t{33}})
+      vga.WritePort(0x3C9, v);
+    const render::Damage damage = frame.Update(vga, time);
+    ExpectSameAsRenderer(time);
+    int outside = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y * kW + x);
+        const bool inside = std::any_of(damage.begin(), damage.end(), [&](const render::Rect& r) {
+          return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        });
+        if (rendered[i] != before[i] && !inside) ++outside;
+      }
+    EXPECT_EQ(outside, 0);
   }
 }
 
