@@ -212,21 +212,21 @@ void WebFrontend::PresentIfDue() {
   const std::int64_t time = pc::VideoTiming::DisplayTime(machine_.Now(), wall);
   const std::int64_t frame = pc::VideoTiming::FrameAt(time);
   if (frame == shownFrame_ || wall < holdUntil_) return;
-  shownFrame_ = frame;
-  Present(time);
+  // A look that found nothing changed leaves the frame open: what the program draws next in
+  // it is handed over at once, not a frame later.
+  if (Present(time)) shownFrame_ = frame;
 }
 
 void WebFrontend::PresentAfterKey(bool programWaits) {
   if (!afterKey_.Look(machine_.KeysRead(), programWaits)) return;
   if (!picture_.Behind(machine_.vga())) return;
   const std::int64_t time = pc::VideoTiming::DisplayTime(machine_.Now(), clock_.Wall());
-  shownFrame_ = pc::VideoTiming::FrameAt(time);
-  Present(time);
+  if (Present(time)) shownFrame_ = pc::VideoTiming::FrameAt(time);
 }
 
-void WebFrontend::Present(std::int64_t time) {
+bool WebFrontend::Present(std::int64_t time) {
   const render::Damage changed = picture_.Update(machine_.vga(), time);
-  if (changed.empty()) return;
+  if (changed.empty()) return false;
   // Only the changed pixels are coloured and scaled again.
   const std::uint8_t* numbers = picture_.numbers();
   const render::TextColours& colours = picture_.colours();
@@ -251,6 +251,7 @@ void WebFrontend::Present(std::int64_t time) {
   korvan_frame_ready(rgba_.data(), bounds.left, bounds.top, bounds.right, bounds.bottom,
                      view_.data(), viewWidth_, viewHeight_, viewChanged.left, viewChanged.top,
                      viewChanged.right, viewChanged.bottom);
+  return true;
 }
 
 void WebFrontend::ResizeView(int width, int height) {
@@ -275,12 +276,14 @@ render::Rect WebFrontend::PaintView(const render::Rect& area) {
 
 std::int64_t WebFrontend::NextPictureChange() const {
   using pc::VideoTiming;
+  const std::int64_t frame =
+      VideoTiming::FrameAt(VideoTiming::DisplayTime(machine_.Now(), clock_.Wall()));
   std::int64_t next = kNever;
-  if (picture_.Behind(machine_.vga())) next = shownFrame_ + 1;  // a change not yet shown
+  if (picture_.Behind(machine_.vga())) next = frame + 1;  // a change not yet shown
   if (picture_.cursorBlinks())
-    next = std::min(next, NextMultiple(shownFrame_, VideoTiming::kCursorBlinkFrames));
+    next = std::min(next, NextMultiple(frame, VideoTiming::kCursorBlinkFrames));
   if (picture_.textBlinks())
-    next = std::min(next, NextMultiple(shownFrame_, VideoTiming::kCharBlinkFrames));
+    next = std::min(next, NextMultiple(frame, VideoTiming::kCharBlinkFrames));
   return next == kNever ? kNever : std::max(VideoTiming::FrameStart(next), holdUntil_);
 }
 

@@ -53,8 +53,8 @@ class WebFrontend final : public host::HostFrontend {
   render::Scaler scaler_;
   std::vector<std::uint32_t> view_;
   int viewWidth_ = 0, viewHeight_ = 0;
-  std::int64_t shownFrame_ = -1;
-  std::int64_t holdUntil_ = 0;  // the end of a run-ahead sleep, when its picture is due (wall)
+  std::int64_t shownFrame_ = -1;  // the emulated frame last handed over
+  std::int64_t holdUntil_ = 0;    // the end of a run-ahead sleep, when its picture is due (wall)
   pc::PollKind lastKind_ = pc::PollKind::Delay;
   std::int64_t nextPump_ = 0;   // program time
   std::int64_t lastYield_ = 0;  // wall time the browser last had a turn
@@ -76,8 +76,8 @@ class WebFrontend final : public host::HostFrontend {
   // point after the program read a key where the screen changed, until the program next
   // waits.
   void PresentAfterKey(bool programWaits);
-  // Hands over what changed of the picture at program time `time`.
-  void Present(std::int64_t time);
+  // Hands over what changed of the picture at program time `time`; false when nothing had.
+  bool Present(std::int64_t time);
   // The page's view is now width x height device pixels: scaled and handed over whole.
   void ResizeView(int width, int height);
   // Scales `area` of the frame into the view; returns the view pixels it painted.

@@ -262,17 +262,21 @@ void WindowHost::PresentIfDue() {
   // At most one frame per refresh of the display: 70 emulated frames a second meet a 60 Hz
   // screen, and a frame it could not show is not drawn.
   const std::int64_t wall = clock_.Wall();
-  if (wall < nextPresentWall_ || wall < holdUntil_) return;
+  if (wall < nextPresentWall_ || wall < holdUntil_ || frozen_) return;
+  // A look that found nothing changed leaves the frame open: what the program draws next in
+  // it is shown at once, not a frame later.
+  if (!Present(time)) return;
   shownFrame_ = frame;
-  if (!frozen_ && Present(time)) nextPresentWall_ = wall + refreshMicroseconds_ * 9 / 10;
+  nextPresentWall_ = wall + refreshMicroseconds_ * 9 / 10;
 }
 
 void WindowHost::PresentAfterKey(bool programWaits) {
   if (!afterKey_.Look(machine_.KeysRead(), programWaits)) return;
   if (frozen_ || !picture_.Behind(machine_.vga())) return;
   const std::int64_t time = DisplayTime();
+  if (!Present(time)) return;
   shownFrame_ = pc::VideoTiming::FrameAt(time);
-  if (Present(time)) nextPresentWall_ = clock_.Wall() + refreshMicroseconds_ * 9 / 10;
+  nextPresentWall_ = clock_.Wall() + refreshMicroseconds_ * 9 / 10;
 }
 
 bool WindowHost::Present(std::int64_t time) {

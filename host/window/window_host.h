@@ -60,7 +60,7 @@ class WindowHost final : public host::HostFrontend {
   EventWait wait_;
   std::int64_t refreshMicroseconds_;  // of the display, 0 when unknown
   render::IndexedFrame picture_;      // the frame last shown
-  std::int64_t shownFrame_ = -1;      // the emulated frame of the last look at the picture
+  std::int64_t shownFrame_ = -1;      // the emulated frame last presented
   bool frozen_ = false;               // probe: the window holds a dumped frame
   bool closeRequested_ = false;
   bool keyArrived_ = false;
