@@ -69,9 +69,9 @@ Rect Showing(const std::uint8_t* numbers, const Rect& area, std::uint16_t shown)
     found.top = std::min(found.top, y);
     found.bottom = y + 1;
     found.left = std::min(found.left, x);
-    // From the right, no further in than the widest row so far.
+    // From the right, no further in than the widest row so far (or x, which shows).
     int last = area.right - 1;
-    while (last > found.right - 1 && last > x && !shows(last, y)) --last;
+    while (last >= found.right && !shows(last, y)) --last;
     found.right = std::max(found.right, last + 1);
   }
   return found.empty() ? Rect{} : found;

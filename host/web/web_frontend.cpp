@@ -207,6 +207,10 @@ void WebFrontend::RepeatHeldKey() {
   if (stroke && machine_.NoKeysWaiting()) Queue(*stroke);
 }
 
+std::int64_t WebFrontend::DisplayTime() const {
+  return pc::VideoTiming::DisplayTime(machine_.Now(), clock_.Wall());
+}
+
 void WebFrontend::PresentIfDue() {
   const std::int64_t wall = clock_.Wall();
   const std::int64_t time = pc::VideoTiming::DisplayTime(machine_.Now(), wall);
@@ -220,7 +224,7 @@ void WebFrontend::PresentIfDue() {
 void WebFrontend::PresentAfterKey(bool programWaits) {
   if (!afterKey_.Look(machine_.KeysRead(), programWaits)) return;
   if (!picture_.Behind(machine_.vga())) return;
-  const std::int64_t time = pc::VideoTiming::DisplayTime(machine_.Now(), clock_.Wall());
+  const std::int64_t time = DisplayTime();
   if (Present(time)) shownFrame_ = pc::VideoTiming::FrameAt(time);
 }
 
@@ -276,8 +280,7 @@ render::Rect WebFrontend::PaintView(const render::Rect& area) {
 
 std::int64_t WebFrontend::NextPictureChange() const {
   using pc::VideoTiming;
-  const std::int64_t frame =
-      VideoTiming::FrameAt(VideoTiming::DisplayTime(machine_.Now(), clock_.Wall()));
+  const std::int64_t frame = VideoTiming::FrameAt(DisplayTime());
   std::int64_t next = kNever;
   if (picture_.Behind(machine_.vga())) next = frame + 1;  // a change not yet shown
   if (picture_.cursorBlinks())

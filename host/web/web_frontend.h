@@ -71,6 +71,8 @@ class WebFrontend final : public host::HostFrontend {
   void KeyDown(const keys::KeyPress& press, char32_t typed);
   void Queue(const pc::KeyStroke& stroke);
   void RepeatHeldKey();
+  // The program time whose frame the page shows now (VideoTiming::DisplayTime).
+  std::int64_t DisplayTime() const;
   void PresentIfDue();
   // A picture that a key changed is handed over as soon as it is complete: at every poll
   // point after the program read a key where the screen changed, until the program next
