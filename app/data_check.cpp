@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/data_check.h"
 
 #include "app/file_sum.h"

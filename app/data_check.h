@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up check of the five data files against the sums built into the program.
 #pragma once
 

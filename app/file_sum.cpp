@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/file_sum.h"
 
 #include "platform/files.h"

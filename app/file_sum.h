@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The byte sum that guards the data files: every byte up to the first byte 26 after the
 // first position (the first byte always counts; an empty file counts 26), modulo kSumModulus.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The magazine's life from start to end, step by step.
 #include "app/magazine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The magazine program: start-up, the screens, shut-down. It ends through EndProgram.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/viewer.h"
 
 #include "app/viewer_info.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer of the art scene's files: a program of its own on the PC, like the magazine.
 // It shows .ANS, .BIN, .XB and .kvs files one at a time over the whole screen, in their own
 // font, palette and colour mode, and scrolls them as the magazine's artwork viewer does:

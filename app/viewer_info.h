@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the viewer says about a piece: the note line over the art, and the F1 box.
 #pragma once
 

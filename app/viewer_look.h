@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adapter's look for a piece: font, the 16 text colours and what attribute bit 7 means.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the viewer shows of one file: its cells as rows of the screen's width, the font and
 // palette it carries, its colour mode, its SAUCE record, and a one-line note of what could
 // not be read or cannot be shown. Made from any bytes.

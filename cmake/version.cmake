@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # korvan_version: the header korvan/version.h with KORVAN_VERSION, for every program's
 # --version. configure_file rewrites it only when the version changes.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${PROJECT_BINARY_DIR}/include/korvan/version.h

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Strict warnings for every target defined after this file is included; as errors with
 # KORVAN_WERROR (on in scripts/test.sh and CI, off by default so a newer compiler's new
 # warnings do not stop a user's build).

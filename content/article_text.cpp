@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/article_text.h"
 
 #include "content/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading one article from its pack: the header lines and up to 199 body lines.
 #pragma once
 

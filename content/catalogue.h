@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catalogue of articles: titles, counts and start lines of the four article packs, read
 // once at start-up, and the four built-in artwork titles.
 #pragma once

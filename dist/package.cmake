@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in a Release build folder (scripts/package.sh). It holds
 # the installation above under /usr and no maintainer scripts; dpkg-shlibdeps (dpkg-dev)
 # works out Depends from the libraries the programs link.

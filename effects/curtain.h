@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The banner curtain: screen rows 11-22 take on new content row by row in random order. Each
 // step on a row reveals one more column from the right edge, while the cell that stood at that
 // column is pushed across the revealed part and drops off after column 80.

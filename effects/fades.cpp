@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "effects/fades.h"
 
 #include "platform/console.h"

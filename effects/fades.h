@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Palette fades. The magazine takes one snapshot of DAC entries 0-63 at start-up; every fade
 // scales that snapshot between black (level 0) and its full values (level 63). Entries 64-255
 // are never touched, and nothing waits for the vertical retrace.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "effects/intro_wipe.h"
 
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interlaced intro wipe: the odd rows of an image slide in from the right while the even
 // rows slide in from the left; after a key the odd rows slide on out to the left and the even
 // rows out to the right, uncovering the screen that was there before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit screen's animated logo. No screen cell changes: the glyphs of codes 211-218 (the
 // logo's top row 211-214, its bottom row 215-218) are rewritten frame after frame so that the
 // logo bobs up by up to five scan lines and back, pausing longest at the top of its travel.

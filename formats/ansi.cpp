@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/ansi.h"
 
 #include <algorithm>

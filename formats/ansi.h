@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // .ANS: code page 437 text with ANSI escape sequences, as the DOS console driver drew it.
 //
 // The reader understands what art files use: SGR colours (0 reset, 1 bold = bright

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // .BIN: a raw copy of text-mode memory, character then attribute for every cell, row by row,
 // with nothing to say how wide a row is but an optional SAUCE record (binary text, file type
 // = columns / 2). Without one the scene's renderers take 160 columns, so korvan's own .BIN

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/kvs_picture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Between .kvs sources and the pictures of the scene's formats.
 //
 // A source's comments before its header carry the SAUCE fields, one "key: value" line each:

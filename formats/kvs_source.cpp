@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/kvs_source.h"
 
 #include <cstdio>

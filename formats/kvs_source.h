@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvan's own .kvs text-screen sources (docs/asset-formats.md): three layers of 80-cell
 // lines. The parser takes any text and either gives back the whole image or throws.
 #pragma once

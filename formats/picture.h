@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text-mode picture as the scene's file formats hold it: a grid of character and attribute
 // cells of any size up to the readers' limits, with the font, palette and SAUCE record the
 // file may carry. Every reader in formats/ fills one; every writer takes one.

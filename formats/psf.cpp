@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/psf.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC Screen Font files, the Linux console's font format, for 8-pixel-wide fonts.
 //
 // PSF2: magic 72 B5 4A 86, then seven 32-bit little-endian words (version 0, header size,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/raw_font.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raw 8x16 font files (.F16): the 256 glyphs of code page 437 order, 16 bytes each, top line
 // first, bit 7 the leftmost pixel: 4096 bytes and nothing else.
 #pragma once

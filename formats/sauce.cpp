@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/sauce.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SAUCE: the 128-byte record the art scene appends to its files, after an end-of-file byte 26
 // and an optional block of 64-character comment lines ("COMNT").
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing a reader or writer by a file's name: .ANS, .BIN and .XB in any case.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/xbin.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // XBin (.XB): a text-mode picture that carries its own size, palette and font.
 //
 //   "XBIN" 26, width (16 bits), height (16 bits), font height (8 bits), flags (8 bits)

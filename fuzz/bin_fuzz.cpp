@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the .BIN reader: any bytes give a picture within the limits, and the
 // picture written as .BIN reads back cell for cell.
 #include <cstddef>

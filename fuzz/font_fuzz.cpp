@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the PSF and raw font readers: any bytes give 256 glyphs of 1 to 32
 // lines (or nothing, with a reason), and a 16-line font written as PSF2 reads back the same.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the key decoder in arbitrary pieces at arbitrary times: it must
 // never crash, never keep more than it needs, and settle everything once time passes.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the .kvs reader: any bytes give a picture within the limits or a
 // one-line reason, and a picture written back as .kvs reads back with the same cells.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the reading of article packs: any bytes, written as the four packs,
 // give a catalogue of at most six entries per section and articles of at most 199 body lines,
 // without hanging, writing outside the title table or text block, or keeping heap blocks.

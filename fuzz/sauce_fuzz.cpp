@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the SAUCE reader: any bytes split into data that lies inside the input
 // and a record whose fields fit their sizes; a record written back splits the same way.
 #include <cstddef>

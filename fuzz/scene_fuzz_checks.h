@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every reader of the scene's formats promises for any input, checked by the fuzz
 // targets: a picture within the limits whose cells fill it exactly, a one-line reason, and
 // cells that its format's writer writes and its reader reads back unchanged.

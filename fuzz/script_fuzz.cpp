@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the headless script parser: any bytes parse or are refused with one
 // message line whose bytes are all printable, and a parsed script keeps its limits.
 #include <cstddef>

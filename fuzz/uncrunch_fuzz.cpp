@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the crunched-screen codec: any stream decodes without reading past its
 // length or writing outside the screen; any screen round-trips through the encoder.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for what the viewer makes of a file: any bytes under any ending give rows
 // that fill at least a screen, glyphs of a font it carries, and a note of one line.
 #include <cstddef>

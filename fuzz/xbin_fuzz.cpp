@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the XBin reader: any bytes give a picture within the limits, and the
 // picture written as XBin reads back with the same cells, font and palette.
 #include <cstddef>

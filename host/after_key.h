@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stretch from the program reading a key to its next wait, in which a front-end hands
 // over a picture the key changed at every poll point, as soon as it is complete, rather than
 // at the next frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/data_location.h"
 
 #include <strings.h>

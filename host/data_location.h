@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where korvan finds the magazine's five data files. With --data, in that folder. Without it,
 // in the current directory when it holds any of them, else in the share/korvan folder of the
 // installation korvan runs from, found from the executable's own path so that a moved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/data_sums_hint.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's word to an author after the magazine's data check has failed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interactive front-ends. Each returns the process exit code; a front-end that was not
 // built says so and returns 2.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stand-ins for front-ends left out of this build.
 #include <cstdio>
 

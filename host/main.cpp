@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvan: chooses a front-end from the host options and runs the magazine in it.
 #include <cerrno>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's command-line options. The magazine itself takes no arguments; these choose and
 // tune the front-end that shows it, open it at a place, or run the viewer instead.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the PC runs in a run of the host: the magazine from its start, the magazine opened at
 // a place (--open), or the viewer of the art scene's files (--view).
 #pragma once

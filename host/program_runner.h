@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run skeleton every front-end shares: a machine on the chosen clock, the magazine's
 // program state, one run of the magazine under a front-end, and the report of how it ended.
 #pragma once

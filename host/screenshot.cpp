@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/screenshot.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's and the terminal's screenshot key (PrintScreen, or F12): the picture as the
 // adapter shows it, saved as a PNG in the directory korvan was started from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program time. One clock, two implementations: virtual time, which advances only by what the
 // program spends (deterministic, for tests and scripts), and real time, which keeps program
 // time on the wall clock and sleeps instead of burning a core.

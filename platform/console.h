@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console services over the text buffer: windows, colours, output with wrapping and
 // scrolling, line insert and delete, the keyboard, delays and pseudo-random numbers.
 // Coordinates are 1-based; windows are given in screen coordinates, cursors relative to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's state: current attribute, active window, output cursor, the pending extended
 // key code, the Ctrl-Break switch, and a transcript of what was printed since the last
 // full-screen clear (so a front-end can repeat the program's last words on the user's side).

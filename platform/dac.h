@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette DAC: 256 entries of 6-bit red, green and blue behind ports 0x3C7, 0x3C8, 0x3C9.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files of the data directory, found by name without regard to case. A name stands for one
 // file however it is spelled: when two files' names differ only in case, neither opens
 // (error 5). Only regular files open (anything else is error 5), and opening never waits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the emulated PC asks of a front-end (the headless host, the window, the terminal).
 // The program runs on the main thread; every poll point of the platform (a key poll, a port
 // read, the end of a delay, a long file read) gives the front-end a turn to take input and

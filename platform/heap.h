@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixed-size heap of blocks handed out by size and given back with the same size.
 #pragma once
 

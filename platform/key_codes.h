@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The codes the BIOS keyboard service reports, by name. A key that types a character reports
 // its character code and the scan code of its key; an extended key reports character 0 and a
 // scan code, which ReadKeyCode hands out as a second code. Scan codes are those of a US

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One key press as the BIOS sees it: character code and scan code, or a Ctrl-Break.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC: the VGA adapter, the BIOS keyboard buffer, the interrupt flag, the clock,
 // the console, heap and file state, and the link to the front-end. The platform procedures
 // (video.h, console.h, files.h, memory.h, runtime.h) work on the current machine.

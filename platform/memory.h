@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Heap blocks for the program: fixed sizes, given back with the size they were taken with.
 #pragma once
 

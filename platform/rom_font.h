@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adapter's own character set, loaded into font memory at power-on: 256 glyphs of 16
 // scan lines, the same shapes as the system font. Generated from assets/fonts at build time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending the program: a silent end with an exit code, the run-time error stop, and the
 // host's own stop. All of them unwind to the host that started the program.
 #pragma once

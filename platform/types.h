@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared value types of the text-mode platform: cells, glyphs and length-prefixed strings.
 #pragma once
 

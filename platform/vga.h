@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated VGA adapter in colour text mode: display memory planes, the sequencer,
 // graphics-controller, CRT-controller and attribute blocks, the DAC, and the status register
 // whose retrace bit follows the time within the 70 Hz frame.

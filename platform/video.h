@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video hardware as the program works it: port and memory access, the text buffer at
 // segment 0xB800, font memory plane 2, the DAC, the retrace bit, the cursor service and the
 // interrupt flag. All of it acts on the current machine.

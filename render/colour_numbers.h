@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first pass of rendering: the picture as colour numbers, for each pixel of the 720x400
 // frame the text colour (0-15) it shows. A cell is 9x16 pixels: its glyph's eight columns in
 // the attribute's foreground and background, the ninth repeating the eighth for codes 192-223

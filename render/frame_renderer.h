@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the adapter's state into the 720x400 picture the monitor shows, in two passes: the
 // colour numbers of every pixel (colour_numbers.h), then their colours through the attribute
 // mapping and the DAC (text_colours.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF output where giflib is not available (the WebAssembly builds): nothing is written.
 #include "render/gif_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/gif_writer.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animated GIF output, a frame at a time. Every frame is exact: it carries its own colour
 // table of the colours it holds (at most 256; a text-mode frame shows at most 16), stores
 // only the rectangle that changed since the frame before and is drawn over it, and is shown

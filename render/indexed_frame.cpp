@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/indexed_frame.h"
 
 #include <algorithm>

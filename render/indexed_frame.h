@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture as colour numbers (0-15) per pixel, the renderer's first pass, with the colours
 // those numbers show now. An update draws again only the cells whose character, attribute or
 // glyph changed or whose cursor or blink phase turned; a palette change (a fade, a pulse)

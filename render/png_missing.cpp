@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG output where libpng is not available (the WebAssembly builds): nothing is written.
 #include "render/frame_renderer.h"
 

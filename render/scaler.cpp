@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/scaler.h"
 
 #include <algorithm>

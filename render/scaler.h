@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the 720x400 frame into a front-end's pixels (the window's, the web page's) at any size.
 // Whole multiples copy each frame pixel into its block. Other sizes use sharp scaling: each window
 // pixel takes the colour of the frame pixel it lies in, and one that straddles the edge between two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/text_colours.h"
 
 namespace render {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 16 text colours as the monitor shows them: a colour number picks a DAC entry through
 // the attribute mapping, and the entry's 6-bit levels become 8-bit red, green and blue.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/crunch.h"
 
 #include "platform/video.h"

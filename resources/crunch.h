@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Crunched screens on the text screen: the decoder and the four built-in screens.
 #pragma once
 

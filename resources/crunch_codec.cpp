@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/crunch_codec.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Crunched text screens: a byte code that writes runs of cells into a text buffer.
 //
 //   0-15   set the foreground colour          16-23  set the background colour (0-7)

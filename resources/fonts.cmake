@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The five screen fonts, compiled from assets/fonts/*.bdf by fontc at build time:
 #   fonts_data.cpp     FontTables (fonts 1-5, codes 33-255)
 #   rom_font_data.cpp  RomFont (the system font, all 256 codes)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The built-in images, compiled from assets/ by artc at build time into images_data.cpp:
 # IntroScreen1/2, the four crunched screens, SectionBanners, FontBoxTemplate, LogoGlyphs.
 

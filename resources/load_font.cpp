@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/load_font.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switching the screen font by rewriting font memory.
 #pragma once
 

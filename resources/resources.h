@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in resources: screens, banners, the font box, fonts and small tables. All of it
 // is read-only data compiled from assets/ at build time; the array types fix every size.
 #pragma once

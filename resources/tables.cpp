@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small built-in tables: gauge glyph parts, section codes and menu labels.
 #include "resources/resources.h"
 

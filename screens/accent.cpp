@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/accent.h"
 
 #include "platform/console.h"

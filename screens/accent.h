@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menus' accent colour: text colour 5, animated through DAC entry 5 alone, and the list
 // window the menus draw in.
 #pragma once

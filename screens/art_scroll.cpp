@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/art_scroll.h"
 
 #include "platform/console.h"

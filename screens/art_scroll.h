@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scrolling an 80-column art piece over the whole screen, by row (Down, Up) and by pages of
 // 24 rows (PgDn, PgUp): the artwork viewer's steps, shared by the magazine's art pieces and
 // the viewer of the scene's files.

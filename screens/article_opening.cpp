@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/article_opening.h"
 
 #include "content/article_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening an article from a section menu: read it, save the screen, fade, run the reader,
 // fade back to the saved screen.
 #pragma once

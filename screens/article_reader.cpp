@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/article_reader.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The article reader: the frame with the header fields, 14 lines of text in the window
 // (columns 3-78, rows 8-21), four peek rows above it, pulsing markers and the gliding
 // position gauge. Runs once per display frame until Esc.

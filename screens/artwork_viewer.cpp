@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/artwork_viewer.h"
 
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The artwork viewer: one 80-column art piece from the art file, scrolled by row and by
 // 24-row page until Esc.
 #pragma once

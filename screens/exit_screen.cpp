@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/exit_screen.h"
 
 #include "effects/logo_animation.h"

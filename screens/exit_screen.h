@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit screen's logo and prompt, held until a key.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/font_selector.h"
 
 #include <string_view>

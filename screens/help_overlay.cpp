@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/help_overlay.h"
 
 #include "platform/console.h"

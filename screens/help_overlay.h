@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help page, shown over any screen until a key; one key code is consumed.
 #pragma once
 

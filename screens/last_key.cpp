@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/last_key.h"
 
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key loops' shared first move: a key into the last-key variable.
 #pragma once
 

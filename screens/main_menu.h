@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: five section labels in the menu box, a pulsing highlight, Enter opens the
 // section, Esc leaves.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's percentage of n lines out of L: the quotient and the product by 100 are each
 // rounded to nearest with a 40-bit binary significand (the program's 6-byte real), and the
 // product is truncated. Differs from plain 100 * n / L in rare cases (61 of 100 gives 60).

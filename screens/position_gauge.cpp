@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/position_gauge.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/section_menu.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A section's menu: its banner arrives by the curtain, its titles fade in under a pulsing
 // highlight; Enter opens an article or an art piece, Esc brings the main menu's rows back.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a source file includes a header from a higher layer, or from another layer on
 # its own step, in the order that docs/code-map.md gives on its "layers:" line. Tests,
 # benchmarks and fuzz targets may include anything.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs clang-tidy (the checks in .clang-tidy: bugprone and performance) over every source file
 # of the program and its tools, with the compile commands of a build folder (default
 # build/test). Fails on any finding.

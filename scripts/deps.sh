@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building and running korvan need (scripts/run.sh), and
 # any further packages named on the command line, when they are missing.
 # Usage: scripts/deps.sh [PACKAGE...]

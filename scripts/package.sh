@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the Debian package from the Release build (build/release, the folder of run.sh) and
 # checks it: no maintainer scripts, Depends that this system can satisfy, and the korvan it
 # holds, unpacked into a temporary folder, runs the magazine headless from another directory.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds korvan and the tools for artists and writers (Release, in
 # build/release) and starts the magazine on the shipped data. Options go to korvan.
 set -euo pipefail

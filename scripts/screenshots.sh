@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the README and docs screenshots (docs/images/screen-*.png) with the headless host,
 # following docs/scripts/screenshots.txt, with the korvan of the Release build (build/release,
 # built first if needed).

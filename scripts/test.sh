@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, checks the layout, builds everything and runs the whole test suite:
 # a build with g++ (build/test), the same suite under address and undefined-behaviour
 # sanitizers with clang (build/sanitize), a short run of each fuzz target, the Debian
@@ -22,9 +23,10 @@ command -v npm >/dev/null || test_packages+=(npm)
 scripts/deps.sh "${test_packages[@]}"
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-echo "== layout (clang-format) and layering"
+echo "== layout (clang-format), layering and licence lines"
 git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 scripts/check-layers.sh
+scripts/check-licences.sh
 
 echo "== g++ build and tests (build/test)"
 cmake --preset test >/dev/null

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the web edition into build-web/site/: index.html, korvan.js, korvan.wasm and the five
 # data files, ready for any static web server. Installs what is missing: the native build's
 # packages (its build-time tools make the resources), Debian's emscripten, and the JavaScript

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide variables of the magazine, and accessors for the ones kept in heap blocks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the magazine: fetches the data files, starts the program, draws its frames,
 // and turns keys and touches into its input. The web build places this ahead of the program's
 // own loader (--pre-js), on the `Module` object that loader uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timed effects on the real clock, against their nominal durations: the fades (64 steps
 // of their delay), the banner curtain (the program time the same curtain takes in virtual
 // time) and the logo's ten-frame period (0 + 30 + ... + 150 + ... + 30 = 750 ms, plus one key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real-time pacing of the platform: consecutive delays keep to their schedule, and unpaced
 // loops run at the cost of a keyboard poll, while the process sleeps instead of spinning.
 #include <benchmark/benchmark.h>

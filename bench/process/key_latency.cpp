@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/process/key_latency.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key-to-picture times of one screen, for the timed benchmarks: the samples of the keys that
 // changed the picture, the count of those that did not, and one summary line.
 #pragma once

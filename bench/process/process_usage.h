@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a running process costs, read from /proc, for the timed benchmarks: CPU time of all
 // its threads (exact, from the scheduler's nanoseconds rather than 10 ms clock ticks),
 // wake-ups, and memory.

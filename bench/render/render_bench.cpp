@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's cost: a full 720x400 frame, each of its two passes alone, and a frame whose
 // picture has not changed.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timed run of the terminal front-end, measured from outside the program: korvan runs on a
 // pseudo-terminal of 80x25. Key-to-picture latency: a key goes in as the bytes a terminal
 // sends, and the time runs until the output has redrawn the part of the screen that the key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one frame costs on the terminal, in bytes sent and time to build them, for each output
 // (text in 24-bit, 256 or 16 colours; sixel; kitty graphics) and the kinds of frame the
 // magazine makes: the menus' pulse (one colour of a few cells changes), one cell changed (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures of the web edition in headless Chromium: the site's size, the first picture after
 // the page's load event, the page's CPU while the magazine waits (main menu, help page), and
 // the time from a key to the changed picture on the canvas; and, as the floor under the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's indexed frame: a frame whose text changed in one cell (drawn again), and a
 // frame whose only change is one palette colour (the cells that show it marked).
 #include <benchmark/benchmark.h>

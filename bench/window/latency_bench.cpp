@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key-to-picture latency of the window front-end, measured from outside the program under a
 // private Xvfb: a key goes in through XTEST, and the time runs until the X server reports
 // (DAMAGE) that the window's part which that key changes was drawn. Prints the median and

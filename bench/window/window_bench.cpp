@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timed run of the window front-end under a private Xvfb: time to the first frame, CPU use
 // (of korvan, and of korvan with the X server) and wake-ups while the magazine waits on still
 // screens (the font selector, the help page) and on animated ones (the main menu's pulsing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed korvan finds its data without --data: from any other directory, after its
 # prefix was moved, and through a symbolic link; the current directory comes first when it
 # holds data files; with none anywhere, the magazine's damaged-data message and one line on

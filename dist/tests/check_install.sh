@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix and checks the layout: exactly the files an
 # installation holds, each program's --version, the icons' sizes, the man pages, desktop
 # entry and AppStream metainfo through their validators, and bash completion offering every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The README's picture of the web edition: the page at 1280x800 in headless Chromium, on the
 // main menu. Run by scripts/screenshots.sh after scripts/web.sh (and npm install in tests/web).
 import { launch, openSite } from '../../tests/web/harness.mjs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host's state dump: the machine as JSON (see docs/headless.md).
 #pragma once
 

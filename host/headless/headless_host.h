@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless front-end: runs the program in virtual time under a script, with no display.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless script's `record FILE.gif` ... `stop`: an animated GIF of what the screen
 // showed in between, at its real timing. The picture is looked at every 20 ms of program
 // time from the start (the shortest delay GIF players keep: 50 pictures a second, where the

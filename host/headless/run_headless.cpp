@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/headless/run_headless.h"
 
 #include <fcntl.h>

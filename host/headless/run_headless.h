@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `korvan --headless --script FILE`: the magazine in virtual time under a script.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host's script: one command per line.
 //   key K ...     queue keys (names as in host/keys/bios_keys.h)
 //   type TEXT     queue the characters of TEXT (all after "type" and one blank)

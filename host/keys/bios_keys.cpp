@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/keys/bios_keys.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS codes of the keys a user can press, by the names the headless script uses, and
 // the scan codes of a US keyboard for printable characters. Shared by every front-end.
 #pragma once

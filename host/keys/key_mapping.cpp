@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/keys/key_mapping.h"
 
 #include <array>

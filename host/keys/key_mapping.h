@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From key presses to the BIOS key strokes the program reads. Pure functions over what a
 // desktop or a browser reports (physical key, the layout's name for it, modifiers, typed
 // text), so every key and modifier combination can be checked without a display.

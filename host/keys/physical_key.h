@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A key as the keyboard knows it, whatever the layout: its USB HID usage (keyboard page), the
 // numbering that SDL's scancodes and the browser's KeyboardEvent.code names both follow. The
 // window and the web page report presses in these terms, so one mapping serves both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard's typematic repeat, timed by the front-end itself (the desktop's own repeat
 // events are ignored): a held key repeats after 500 ms, 10.9 times a second. As on a PC only
 // the key pressed last repeats, and releasing it ends the repeat.

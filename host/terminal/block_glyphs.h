@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Unicode block element (and colours) closest to an 8x16 glyph bitmap, for the character codes
 // whose glyphs the program draws itself at run time (the position gauge, the exit logo): a terminal
 // cannot show our bitmaps, but a block, half, quadrant or eighth-block character can follow them as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the front-end asks the terminal and what it makes of the answers: the queries sent at
 // start and again on a resize, the answers gathered, and the choice of output from them, the
 // environment and the user's option: the picture itself (kitty graphics, else sixel) where

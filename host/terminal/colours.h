@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colour on the terminal: 24-bit where it says it can, else the nearest of the 240 fixed
 // colours of the 256-colour palette (the first 16 follow the user's theme, so they are left
 // out), and on terminals with fewer colours the nearest of the 16 standard colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/key_decoder.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the bytes a terminal sends into BIOS key strokes and the terminal's answers to our
 // queries. A pure unit: bytes and times in, events out, no I/O.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/kitty_output.h"
 
 #include <zlib.h>

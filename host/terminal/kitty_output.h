@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kitty graphics output: the picture itself (pixel_picture.h) in tiles of whole cells,
 // each its own image, 24-bit and zlib-compressed, placed at its top-left cell; each frame
 // sends only the tiles that changed, each replacing its image and placement. Tiles cover

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/output_path.h"
 
 #include "host/terminal/kitty_output.h"

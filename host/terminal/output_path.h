@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the terminal shows the adapter's screen: the one seam between the front-end and its
 // outputs, text (text_output.h) or the picture itself in sixel or kitty graphics
 // (sixel_output.h, kitty_output.h). The front-end decides when a frame is due; an output

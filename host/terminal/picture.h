@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal should show for the adapter's state at a frame: per cell a Unicode
 // character and two colours, and the cursor.
 #pragma once

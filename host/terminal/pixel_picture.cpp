@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/pixel_picture.h"
 
 #include <algorithm>

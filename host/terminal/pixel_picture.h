@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture the graphics outputs send: the renderer's 720x400 frame (render/) at the
 // largest whole-number scale that fits the terminal, pixel for pixel the renderer's, or
 // shrunk to fit (nearest pixel) where even the frame's own size does not; centred on whole

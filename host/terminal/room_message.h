@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message shown while the terminal is smaller than the picture: what is missing and how
 // to leave, in the longest of a few wordings that fits the terminal, wrapped at word ends.
 // A pure unit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `korvan --terminal`, and korvan without a graphical display: the magazine in this terminal.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns pictures into the escape sequences that bring the terminal from what it shows to the
 // next picture: only changed cells, cursor jumps only where the next change is not where the
 // cursor already stands, colours only when they change, the whole frame inside one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/sixel_output.h"
 
 #include <algorithm>

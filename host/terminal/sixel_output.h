@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sixel output: the picture itself (pixel_picture.h) as sixel images, each frame only the
 // bands that changed. A band is a run of terminal rows with changes, cut across where many
 // unchanged cells lie between changes; each is one image placed at its top-left cell with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front-end: shows the adapter's screen in the terminal at most once per
 // emulated frame and only when it changed (a picture that a key changed at once), feeds typed
 // keys to the machine, waits for input instead of spinning while program time runs ahead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal for the length of a run: raw mode (no echo, no line editing, no signals from
 // keys, so Ctrl+C is a key), the alternate screen without autowrap, and the way back to what
 // the user had, which is taken on every way out:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminfo database says of the terminal TERM names: whether it can place the
 // cursor, which the front-end cannot do without, and how many colours it has.
 #pragma once

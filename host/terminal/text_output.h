@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text output: each cell as a character in two colours (picture.h), sent as the fewest
 // escape sequences (screen_encoder.h), the picture centred in the terminal; the emulated
 // cursor is the terminal's.

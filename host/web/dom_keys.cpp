@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/web/dom_keys.h"
 
 namespace web {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's KeyboardEvent.code names as physical keys (both follow the USB usages).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page's program: the magazine on the data files the page fetched into /data, read
 // again from the start whenever the reader asks for it after the end; or the viewer over the
 // files the reader gave the page, which it put in /view/1/NAME, /view/2/NAME, ...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web front-end: the magazine in a browser page, built with Emscripten. The program's
 // blocking loops stay as they are: at its poll points and sleeps the front-end takes the
 // page's input and hands finished frames to the page, and a sleep gives the browser its turn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/window/event_wait.h"
 
 #include <SDL2/SDL_events.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sleeping until the window system has something for us. On X11 this polls the display
 // connection directly, which costs a fraction of a general event wait: the program's short
 // sleeps (a few milliseconds each while it polls the keyboard) stay nearly free. Elsewhere it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the 720x400 picture goes in the window, and how big the window starts. All sizes are
 // in real (device) pixels, so high-density displays get the picture at their full resolution.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hooks for tests and benchmarks, switched on by environment variables:
 //
 //   KORVAN_WINDOW_PROBE=DIR    F12 writes the frame now shown in the window to DIR/frame-N.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `korvan --window`: the magazine in a desktop window, on the real clock.
 #include <SDL2/SDL.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/window/sdl_keys.h"
 
 namespace window {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL's keyboard events in the terms of the shared key mapping (host/keys/key_mapping.h).
 #pragma once
 

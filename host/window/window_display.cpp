@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/window/window_display.h"
 
 #include <SDL2/SDL.h>

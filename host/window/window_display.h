@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop window and what is drawn in it: the 720x400 frame scaled into the window by
 // the chosen scaling (picture_layout.h, scaler.h) on black borders. The front-end paints
 // the window's pixels itself, straight from the picture's colour numbers, and hands the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/window/window_host.h"
 
 #include <SDL2/SDL.h>

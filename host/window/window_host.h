@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front-end: takes the desktop's events at the program's poll points, turns keys
 // into BIOS strokes, and presents a frame whenever the emulated display starts a new frame
 // with a changed picture, at most once per display refresh; a picture that a key changed is

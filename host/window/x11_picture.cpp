@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/window/x11_picture.h"
 
 #ifdef KORVAN_HAVE_XSHM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A strip of pixels in memory shared with the X server (MIT-SHM), for a window on a local X
 // display. The front-end paints each changed rectangle into the strip, one under the other,
 // and has the server copy them into the window without waiting for it to take them, where

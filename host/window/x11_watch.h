@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What becomes of the window when the X display goes away under it. Xlib's own answer is to
 // print its error text and end the process with exit code 1. Instead, a lost connection ends
 // the process at once with one line and kExitDisplayLost (Xlib cannot go on after it: its

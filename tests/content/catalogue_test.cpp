@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/catalogue.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A virtual-time machine whose data directory is a fresh temporary one, and small article
 // packs written into it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The artwork viewer: scroll limits, art bytes reaching the screen as stored, the plain help
 // page, and an art file that goes missing or short after the start-up check.
 #include <gtest/gtest.h>

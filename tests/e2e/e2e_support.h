@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the magazine under the headless host with a script and reads back its state dumps.
 // The dumps stay in memory: a script line "dump NAME" comes back parsed, by name. (The file
 // format itself is held by the headless contract test.)

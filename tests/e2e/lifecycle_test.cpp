@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's life as a whole: the exit screen and the closing line, Ctrl-Break, a missing
 // data file, and the same script giving the same run.
 #include <gtest/gtest.h>

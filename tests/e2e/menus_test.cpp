@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu and the section menus: labels, highlight, the banner curtain both ways.
 #include <gtest/gtest.h>
 

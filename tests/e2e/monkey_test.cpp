@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monkey: 100,000 random keys, bound and unbound, plain and extended, through the whole
 // program in virtual time, then Esc until it ends. The program must never crash or hang, must
 // end with exit code 0 and must give back every heap block but the two it keeps for the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --open: the magazine opened straight at a section, an article or an art piece shows what
 // the same choice in the menus shows, and Esc leads back through the menus to the exit; the
 // data check still comes first.

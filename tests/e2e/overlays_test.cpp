@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help page and the font selector, opened over the menus and at start-up.
 #include <gtest/gtest.h>
 

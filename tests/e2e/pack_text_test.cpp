@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pack text as the menus and the reader show it: every byte in a cell of its own, and
 // articles far down a pack.
 #include <gtest/gtest.h>

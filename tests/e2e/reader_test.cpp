@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The article reader: header fields, the first page, peek rows, page keys, the gliding gauge
 // and the pulsing markers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless script's `record` and `stop`: the GIF, decoded with giflib, is the renderer's
 // picture looked at every 20 ms of the recording, each change a frame, each frame's delay
 // the time until the next change; the intro wipe takes its real time in it.

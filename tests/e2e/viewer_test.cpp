@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvan --view: the scene's files in the artwork viewer's scrolling, their own font, palette
 // and colour mode, the F1 box of their SAUCE record, Left and Right between them, and damaged,
 // hostile and fuzzed files shown safely with a one-line note.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A walk through every screen (walkthrough.txt) gives the same state dumps, byte for byte,
 // whether the platform moves program time on in one step through idle waits (the retrace
 // waits, the key waits) or polls one by one with a front-end turn at every poll.

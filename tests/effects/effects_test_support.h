@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A virtual-time PC for the effects tests, with a front-end that lets a test watch every poll
 // point (port reads, key polls, ends of delays) and that stops a run that never ends.
 #pragma once

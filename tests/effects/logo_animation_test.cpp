@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "effects/logo_animation.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BDF reader behind fontc: placing glyph boxes in the 8x16 cell and refusing
 // malformed fonts with a message that says what is wrong.
 #include "tools/fontc/bdf.h"

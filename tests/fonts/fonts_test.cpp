@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compiled font tables: complete glyphs, shared box-drawing shapes, and the adapter's
 // power-on font matching the system font.
 #include <gtest/gtest.h>

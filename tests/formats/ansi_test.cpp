@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ANSI text: what each control and sequence does to the cells, the writer's output read
 // back, and hostile text.
 #include "formats/ansi.h"

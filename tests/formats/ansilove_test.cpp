@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvan's exports rendered by a renderer nobody here wrote: Debian's ansilove. Its pictures
 // of the .XB exports (which carry korvan's font and palette) must equal korvan's own previews
 // on the 8-pixel columns it draws; its pictures of the .ANS and .BIN exports (drawn in its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // .BIN files: the width from the SAUCE record or 160 without one, and cut or hostile files.
 #include "formats/bin.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PSF and raw 8x16 fonts: written and read back, placed by their Unicode tables, and cut files.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading PNG files of any colour type into 0x00RRGGBB pixels, for comparing pictures.
 #pragma once
 

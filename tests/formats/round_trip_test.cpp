@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every shipped source through every format and back: .XB and .ANS give the source back byte
 // for byte, comments included; .BIN (which carries no comment block) its picture. The shipped
 // fonts through PSF2 and raw 8x16 and back.

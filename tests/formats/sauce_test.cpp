@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SAUCE records: every field through a write and a read, and the files that bend the rules.
 #include "formats/sauce.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The scene commands of korvan-artfile and korvan-assets from the command line: a source
 # through .XB and back, a built-in font through PSF2, BDF and back, and uncrunch and crunch
 # with SAUCE records. Run with -DARTFILE, -DASSETS, -DSOURCE (a .kvs) and -DWORK.

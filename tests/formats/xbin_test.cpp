@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // XBin files: header, palette, font and both cell encodings, and files cut or lying.
 #include "formats/xbin.h"
 

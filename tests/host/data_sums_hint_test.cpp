@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line that tells an author to rebuild after editing the data files the sums came from.
 #include "host/data_sums_hint.h"
 

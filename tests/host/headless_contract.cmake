@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs korvan --headless on small scripts and checks exit codes and outputs.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key presses through the shared key mapping into the codes the program reads with
 // ReadKeyCode (a character code, or 0 and then the scan code).
 #include "host/keys/key_mapping.h"

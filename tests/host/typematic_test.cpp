@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/keys/typematic.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waits that leave out idle polls (the retrace waits, the key waits) end exactly where polling
 // one by one ends: the same program time, the same key read, and the front-end's turns at
 // its deadlines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh virtual-time machine, current for the test's duration.
 #pragma once
 

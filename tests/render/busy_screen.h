@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A screen that takes every path of the renderer: all codes (line graphics among them) in all
 // attributes (blinking ones among them), with glyphs of varied ink. For the render tests and
 // the renderer's benchmarks.

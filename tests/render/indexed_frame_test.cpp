@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The indexed frame the window and the web page keep: what it redraws, what it reports as
 // changed, and that it always shows the renderer's picture.
 #include "render/indexed_frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image compiler's reading of .kvs sources and glyph grids, and its layout checks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in images, decoded and inspected at the cells the program writes over or relies on.
 #include <gtest/gtest.h>
 

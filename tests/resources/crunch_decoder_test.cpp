@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoding rules, on small hand-made streams, and UncrunchScreen on the text buffer.
 #include <gtest/gtest.h>
 

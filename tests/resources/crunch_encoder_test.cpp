@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The encoder: what it writes always decodes back, it finds the short forms, and padding.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real crunched streams from published programs (see vectors/README.txt), checked at the
 // spot values their own code relies on.
 #include <gtest/gtest.h>

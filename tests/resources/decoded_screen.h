@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stream decoded over a screen of sentinel cells, so unwritten cells can be told apart.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the front-end makes of the terminal's answers: which output, which colours, the cell
 // size; from the answers real terminals give to the start queries.
 #include "host/terminal/capabilities.h"

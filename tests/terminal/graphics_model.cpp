@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "graphics_model.h"
 
 #include <zlib.h>

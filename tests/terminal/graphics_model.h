@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small model of a terminal with sixel or kitty graphics, for what the graphics outputs
 // may send, rejecting anything else: cursor positioning (CUP), synchronized updates, sixel
 // images (DCS q with raster attributes, colour registers in RGB percent, defined apart from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics outputs against a model of a terminal with sixel and kitty graphics: what they
 // send draws the renderer's picture pixel for pixel at whole scales (sixel colours to the
 // percent the protocol carries), nothing is sent while nothing changes, and a small change

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal bytes to BIOS keys: every key a script can name, in the encodings terminals send,
 // the lone Esc against the start of a sequence, and the terminal's answers to our queries.
 #include "host/terminal/key_decoder.h"

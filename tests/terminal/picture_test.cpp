@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From adapter state to terminal cells: the code page characters, the block elements that
 // follow the glyphs the program draws itself, colours through the DAC, blink and cursor.
 #include "host/terminal/picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program on a pseudo-terminal that the test drives itself, for what tmux cannot do: a
 // terminal that stops reading, and a terminal in non-blocking mode. Everything waits for
 // conditions with a time-out, as the program runs in real time.

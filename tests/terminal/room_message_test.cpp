@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message of a terminal too small for the picture: it fits whatever the size, never
 // splits a word, and says how to leave whenever there is room for that.
 #include "host/terminal/room_message.h"

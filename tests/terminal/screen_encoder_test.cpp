@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output a terminal receives: it draws exactly the picture, sends nothing when nothing
 // changed, and keeps a small change small.
 #include "host/terminal/screen_encoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminfo database's word on TERM: cursor addressing and colours.
 #include "host/terminal/terminal_type.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program in a real terminal: tmux runs it in a pane of a given size, keys go in with
 // send-keys, the pane's text and modes come back with capture-pane and display-message.
 // Everything waits by polling with a time-out, as the program runs in real time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small model of a terminal that understands exactly the output the screen encoder may
 // produce, and rejects anything else: to check that the bytes sent draw the picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program in a real terminal with sixel graphics: Debian's xterm in its VT340 mode under a
 // private Xvfb. The window's screenshot holds the renderer's picture (the headless host's, for
 // the same keys) pixel for pixel, in sixel's colour precision: the font selector changes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests share: the site served from localhost, Debian's Chromium driven by
 // puppeteer-core, and the native headless host's screenshots of the same moments.
 import { execFileSync } from 'node:child_process';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The WebAssembly build, run under Node as a headless host, writes the native host's dumps
 // byte for byte over a walkthrough of the whole magazine.
 import { test } from 'node:test';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page as a reader meets it: keys that are the magazine's and not the browser's, the end
 // and "read again", damaged data, and a window of any shape.
 import { test, before, after } from 'node:test';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page shows, pixel for pixel, what the native headless host shows at the same point of
 // the same keys, on every kind of screen.
 import { test, before, after } from 'node:test';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A static file server for a folder, on a free port of localhost: what any static host does.
 import http from 'node:http';
 import fs from 'node:fs/promises';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless script that visits every screen of the magazine, dumping the state after every
 // step and at odd moments inside the animations.
 export function walkthrough() {

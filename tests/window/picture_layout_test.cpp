@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the picture goes and how it is scaled: placement, starting sizes, the scaler's
 // sharp-bilinear property, and the indexed frame against the renderer.
 #include "host/window/picture_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL's key events in the shared key mapping's terms.
 #include "host/window/sdl_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front-end in a real X server: korvan starts in a window of the right size, keys
 // typed through the window system reach the program, what the window shows is pixel for
 // pixel the renderer's frame for the machine's state (and the headless host's picture of

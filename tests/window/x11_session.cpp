@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/window/x11_session.h"
 
 #include <X11/Xatom.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driving the window front-end from outside, through a real X server: a private Xvfb, the
 // korvan process, keys through xdotool (XTEST, as from a keyboard), and Xlib for finding,
 // screenshotting and closing the window. Shared by the window tests and the window bench.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the asset sources from disk for the build-time tools.
 #pragma once
 

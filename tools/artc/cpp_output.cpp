@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/artc/cpp_output.h"
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the generated C++ source that defines the image resources.
 #pragma once
 

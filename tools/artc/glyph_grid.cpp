@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/artc/glyph_grid.h"
 
 #include "tools/artc/asset_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading glyph grids (assets/glyphs/*.txt): '#' set and '.' clear pixels, 8 per cell across.
 #pragma once
 

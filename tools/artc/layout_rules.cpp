@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/artc/layout_rules.h"
 
 #include <array>

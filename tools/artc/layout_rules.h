@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cells of each built-in image that the program writes over or relies on. The crunched
 // screens are checked as their final streams decode over a cleared screen.
 #pragma once

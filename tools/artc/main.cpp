@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // artc: compiles the image assets (docs/asset-formats.md) into the C++ source that defines
 // the built-in screens, banners, font box and logo glyphs, crunching four of the screens.
 #include <cstdio>

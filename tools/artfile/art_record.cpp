@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/artfile/art_record.h"
 
 void AppendArtRecord(const ArtPiece& piece, std::vector<std::uint8_t>& out) {

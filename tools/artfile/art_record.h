@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The art file: fixed records of 150 rows x 80 cells x 2 bytes (character, attribute),
 // one per piece, back to back. Rows below a piece's last row are blank cells (0x20, 0x00).
 #pragma once

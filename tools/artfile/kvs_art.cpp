@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/artfile/kvs_art.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading art pieces from .kvs sources: one 80-column rectangle of text cells in three
 // layers (characters, foreground, background). The reader is strict: any deviation from the
 // format stops it with an error naming the file and line.

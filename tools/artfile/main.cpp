@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvan-artfile: builds the magazine's art file from its .kvs sources, and moves sources and
 // fonts to and from the art scene's formats (.XB, .BIN, .ANS, PSF2, .F16).
 //

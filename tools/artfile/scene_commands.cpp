@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/artfile/scene_commands.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvan-datasums OUT.cpp DATA_DIR: computes the sums of the five data files, by the same
 // reading the program's start-up check uses, and writes them as the check table.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/fontc/bdf.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing the 8x16 bitmap fonts of assets/fonts in BDF 2.1.
 //
 // A font here is 256 glyphs, one per code page 437 code (the BDF ENCODING), each 16 scan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontc: compiles the five BDF screen fonts into the program's font tables.
 //
 //   fontc TABLES.cpp ROM.cpp FONT1.bdf FONT2.bdf FONT3.bdf FONT4.bdf SYSTEM.bdf

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontchart: draws a font as a PNG chart for looking at the glyphs.
 //
 //   fontchart FONT.bdf CHART.png [SCALE]

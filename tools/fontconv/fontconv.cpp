@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontconv: converts 8x16 Linux console fonts (PSF1 or PSF2 with a Unicode table) into the
 // system font source, placing each glyph at its code page 437 code.
 //

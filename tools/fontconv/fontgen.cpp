@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontgen: makes and edits the decorative fonts.
 //
 //   fontgen make STYLE SYSTEM.bdf OUT.bdf   start a font from the system font

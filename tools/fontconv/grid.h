@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyph grids: glyphs as text, one line per scan line, '#' set and '.' clear, for editing
 // a font by hand.
 //

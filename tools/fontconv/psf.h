@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading Linux console fonts (PSF1 and PSF2) with their Unicode tables.
 #pragma once
 

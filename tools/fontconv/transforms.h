@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel transforms that turn the system font into starting points for the decorative fonts.
 // Each works on one glyph; bit 7 of a scan line is the leftmost of its 8 pixels.
 #pragma once

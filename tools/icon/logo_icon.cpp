@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/icon/logo_icon.h"
 
 #include <cstdio>

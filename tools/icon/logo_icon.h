@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application icon, drawn from the exit screen's logo glyphs (LogoGlyphs) in the colours
 // the exit screen shows them in: the logo's pixels in colour 10, the face they enclose in
 // colour 0, everything outside the logo transparent.

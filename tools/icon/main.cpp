@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvan-icon: writes the application icon, drawn from the exit screen's logo glyphs.
 //
 //   korvan-icon png SIZE OUT.png   a SIZE x SIZE RGBA picture (SIZE 8-1024)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvan-assets: lists, exports and previews the built-in resources, and converts between
 // crunched streams and raw 4000-byte screens.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the resources through the magazine's own renderer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/korvan-assets/resource_table.h"
 
 #include "resources/resources.h"

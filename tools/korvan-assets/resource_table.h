@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in resources by name: their raw bytes and how a preview shows them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/korvan-assets/scene_export.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in pictures and fonts in the art scene's formats.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvan-pack: checks article packs against the format the magazine reads, and lists what
 // the catalogue will hold of them.
 #include <cstdio>

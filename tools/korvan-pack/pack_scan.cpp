@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/korvan-pack/pack_scan.h"
 
 #include <algorithm>

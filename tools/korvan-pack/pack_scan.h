@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading an article pack the way the magazine reads it, and the format rules it must meet.
 //
 // Lines are read with the program's own text-file reading: byte 13 ends a line and a 10 right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/scene/magazine_look.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The magazine's fonts and colours in the forms the scene's files carry them.
 #pragma once
 

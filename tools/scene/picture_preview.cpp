@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/scene/picture_preview.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of any size through the magazine's renderer: the picture is shown a screenful
 // (80x25 cells) at a time on an emulated adapter and the 720x400 frames are put together, so
 // every pixel is what the screen would show (9x16 cells, the ninth column of line-drawing

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds SOURCE into all four records of OUT and checks the bytes of a few telling cells.
 execute_process(COMMAND ${ARTFILE} build ${OUT} ${SOURCE} ${SOURCE} ${SOURCE} ${SOURCE}
   RESULT_VARIABLE result)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds with a malformed SOURCE in every slot: the build must fail, write no OUT, and its
 # message (echoed for the test's pattern) must name the file and line.
 file(REMOVE ${OUT})

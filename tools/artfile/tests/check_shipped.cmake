@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Rebuilds the art file from SOURCES into OUT and compares it with SHIPPED.
 execute_process(COMMAND ${ARTFILE} build ${OUT} ${SOURCES} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs TOOL with ARGS ("|"-separated) and fails unless it exits with STATUS and its output
 # holds every text of EXPECT ("|"-separated), each taken literally.
 string(REPLACE "|" ";" args "${ARGS}")
