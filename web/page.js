@@ -9,7 +9,8 @@ Module.korvanPage = (function () {
   const W = 720, H = 400;
   // Event kinds and modifier bits, as host/web/web_frontend.cpp and host/keys/physical_key.h
   // number them.
-  const EVENT = { keyDown: 1, keyUp: 2, focusLost: 3, readAgain: 4, view: 5, viewSize: 6 };
+  const EVENT = { keyDown: 1, keyUp: 2, focusLost: 3, readAgain: 4, view: 5, viewSize: 6,
+    hidden: 7 };
   const MOD = { shift: 1, ctrl: 2, leftAlt: 4, rightAlt: 8, altGr: 16, numLock: 32, capsLock: 64 };
 
   const stage = document.getElementById('stage');
@@ -25,7 +26,6 @@ Module.korvanPage = (function () {
     events: [],
     wake: null,
     framePointer: 0,
-    drawPending: false,
     // For the benchmark: the first frame drawn, the last key, the first frame the program
     // handed over after it and when that frame was drawn, and the last frame drawn
     // (performance.now()); frames drawn and the program's waits so far.
@@ -65,26 +65,17 @@ Module.korvanPage = (function () {
     if (page.keyFrameAt === null) page.keyFrameAt = performance.now();
     dirty.screen = grow(dirty.screen, left, top, right, bottom);
     dirty.view = grow(dirty.view, viewLeft, viewTop, viewRight, viewBottom);
-    if (page.drawPending) return;
     // Drawn at once, from the program's own turn: the canvas is desynchronized, so the browser
     // shows it at its next refresh without a frame of the page's own (an animation frame
-    // callback would cost one). But at most one frame per refresh: a frame that comes sooner
-    // is drawn when the refresh interval is over, with whatever follows it merged in.
-    const early = page.drawnAt + refresh.interval - performance.now();
-    if (early <= 0) return draw();
-    page.drawPending = true;
-    setTimeout(draw, early);
+    // callback would cost one). The program hands over one frame per emulated display frame
+    // at most; a display that refreshes more slowly shows the latest at each refresh.
+    draw();
   };
 
-  // The display's refresh interval, from the first animation frames (60 Hz until then).
-  const refresh = { interval: 1000 / 60, times: [] };
-  const measureRefresh = (time) => {
-    refresh.times.push(time);
-    if (refresh.times.length < 12) return requestAnimationFrame(measureRefresh);
-    const steps = refresh.times.slice(1).map((t, i) => t - refresh.times[i]).sort((a, b) => a - b);
-    refresh.interval = Math.max(4, Math.min(1000 / 24, steps[steps.length >> 1])) - 0.5;
-  };
-  requestAnimationFrame(measureRefresh);
+  // A hidden page is handed no frames.
+  const noteVisibility = () => push({ kind: EVENT.hidden, mods: document.hidden ? 1 : 0 });
+  document.addEventListener('visibilitychange', noteVisibility);
+  if (document.hidden) noteVisibility();
 
   // The view's size in device pixels, for the program (it scales the picture to it).
   page.viewSize = function (widthPointer, heightPointer) {
@@ -152,7 +143,6 @@ Module.korvanPage = (function () {
 
   // Only the parts that changed go to the canvases.
   function draw() {
-    page.drawPending = false;
     const screenArea = dirty.screen, viewArea = dirty.view, frame = page.viewFrame;
     dirty.screen = dirty.view = null;
     if (screenArea) {

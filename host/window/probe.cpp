@@ -24,10 +24,7 @@ bool Probe::DumpFrame(const std::uint32_t* pixels) {
   return std::rename(partial.c_str(), name.c_str()) == 0;
 }
 
-void Probe::FramePresented() {
-  ++frames_;
-  if (presented_) return;
-  presented_ = true;
+void Probe::FirstFramePresented() const {
   if (!reportFirstFrame_) return;
   const std::int64_t us = pc::EpochMicroseconds();
   std::fprintf(stderr, "korvan: first frame at %lld.%06lld\n", static_cast<long long>(us / 1000000),
@@ -38,10 +35,10 @@ void Probe::FramePresented() {
 
 namespace window {
 
-void Probe::ReportStats() const {
+void Probe::ReportStats(long frames, long wakeUps) const {
   if (!reportStats_) return;
-  std::fprintf(stderr, "korvan: %ld frames presented, %ld redraws, %ld wake-ups\n", frames_,
-               redraws_, wakeUps_);
+  std::fprintf(stderr, "korvan: %ld frames presented, %ld redraws, %ld wake-ups\n", frames,
+               redraws_, wakeUps);
 }
 
 }  // namespace window

@@ -41,9 +41,10 @@ class WindowDisplay {
   // waited for the window system to take the pixels (SDL's surface does, every time), so
   // that its events have been read.
   bool Show(const render::IndexedFrame& picture, const render::Damage& changed, std::int64_t wall);
-  // Paints the whole window again, for a new window size or uncovered window contents.
-  void Redraw();
-  void ToggleFullscreen();
+  // Paints the whole window again, for a new window size or uncovered window contents, at
+  // wall time `wall`.
+  void Redraw(std::int64_t wall);
+  void ToggleFullscreen(std::int64_t wall);
   SDL_Window* window() const { return window_; }
   // Whether the window and its display still exist.
   const X11Watch& x11() const { return *x11_; }
@@ -61,7 +62,6 @@ class WindowDisplay {
   std::optional<X11Watch> x11_;         // from the window's creation to after its end
   std::unique_ptr<X11Picture> shared_;  // the strip shared with the X server
   bool sharedFailed_ = false;           // none could be made: SDL's surface serves
-  std::int64_t lastWall_ = 0;           // the wall time of the last Show
 
   void Resized(int width, int height);
   // Brings the strip shared with the X server and the layout up to the window's size; false
@@ -69,7 +69,7 @@ class WindowDisplay {
   bool UseShared();
   // Paints `area` of the picture into the strip and puts it in the window.
   void PutShared(const render::Rect& area, std::int64_t wall);
-  void RedrawShared();
+  void RedrawShared(std::int64_t wall);
   // SDL's surface to paint, and its row length in pixels; null when the window has none.
   // Makes the layout again when the window's size changed.
   std::uint32_t* SurfaceTarget(int& pitch);
