@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, openSite, stillMoment, headlessShots, canvasMatches, SITE, DATA } from './harness.mjs';
+import { launch, openSite, stillMoment, headlessShots, canvasMatches, watchIntroSlides, SITE, DATA } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -36,27 +36,18 @@ test('the browser\'s own actions on the magazine\'s keys are prevented, its own 
   await server.close();
 });
 
-test('frames reach the view as they come, but at most one per display refresh', async () => {
+test('frames reach the canvas as they come: every step of the intro slides, in order, a frame each', async () => {
   const { page, server } = await openSite(browser);
-  const { draws, refresh } = await page.evaluate(async () => {
-    const times = [];
-    for (let i = 0; i < 13; ++i) times.push(await new Promise((r) => requestAnimationFrame(r)));
-    const steps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
-    const drawn = [];
-    const view = document.getElementById('view').getContext('2d');
-    const put = view.putImageData.bind(view);
-    view.putImageData = (...args) => { drawn.push(performance.now()); put(...args); };
-    // Enter rolls the selector up and wipes the first intro in: a change every emulated frame,
-    // 70 a second, more than the display shows.
-    window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Enter', key: 'Enter' }));
-    window.dispatchEvent(new KeyboardEvent('keyup', { code: 'Enter', key: 'Enter' }));
-    await new Promise((r) => setTimeout(r, 1500));
-    return { draws: drawn, refresh: steps[steps.length >> 1] };
-  });
-  assert.ok(draws.length > 30, `only ${draws.length} frames drawn in 1.5 s of animation`);
-  const gaps = draws.slice(1).map((t, i) => t - draws[i]);
-  assert.ok(Math.min(...gaps) >= refresh - 1.5,
-    `two frames ${Math.min(...gaps).toFixed(2)} ms apart on a display refreshed every ${refresh.toFixed(2)} ms`);
+  const slides = await watchIntroSlides(page);
+  const all = Array.from({ length: 80 }, (_, i) => i + 1);
+  for (const [name, steps] of [['sliding in', slides.in], ['sliding out', slides.out]]) {
+    assert.deepEqual(steps.map((s) => s.step), all, name);
+    // One emulated frame (14.3 ms) each, but for the key's own picture, which comes at once,
+    // and the one after it, at the program's own time; a late timer may bring one a little
+    // sooner after the one before.
+    const gaps = steps.slice(3).map((s, i) => s.at - steps[i + 2].at);
+    assert.ok(Math.min(...gaps) >= 7, `${name}: two steps ${Math.min(...gaps).toFixed(2)} ms apart`);
+  }
   await page.close();
   await server.close();
 });
