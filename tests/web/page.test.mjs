@@ -52,6 +52,29 @@ test('frames reach the canvas as they come: every step of the intro slides, in o
   await server.close();
 });
 
+test('a hidden page is handed no frames, and shows the picture of the moment when it is shown again', async () => {
+  const { page, server } = await openSite(browser);
+  for (const key of ['Enter', 'Space', 'Space']) {
+    await page.keyboard.press(key);
+    await new Promise((r) => setTimeout(r, 300));
+  }
+  const toMenu = 'key Enter\nidle\nkey Space\nidle\nkey Space\nidle\n';
+  assert.equal((await canvasMatches(page, stillMoment(toMenu))).differing, 0, 'the main menu');
+  // Another tab in front: the main menu's pulse goes on, but nothing is drawn.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden);
+  const drawn = await page.evaluate(() => Module.korvanPage.framesDrawn);
+  await new Promise((r) => setTimeout(r, 1000));
+  assert.equal(await page.evaluate(() => Module.korvanPage.framesDrawn), drawn, 'frames drawn while hidden');
+  await page.bringToFront();
+  await page.waitForFunction((n) => Module.korvanPage.framesDrawn > n, {}, drawn);
+  assert.equal((await canvasMatches(page, stillMoment(toMenu))).differing, 0, 'the main menu again');
+  await other.close();
+  await page.close();
+  await server.close();
+});
+
 test('the closing screen stays, and "read again" starts the magazine afresh', async () => {
   const { page, server } = await openSite(browser);
   const selector = stillMoment('idle');
