@@ -137,7 +137,8 @@ void WindowDisplay::RedrawShared(std::int64_t wall) {
                         pitch);
     shared_->Put(0, top);
   }
-  shared_->Flush(wall);
+  // A frame painted right after would reuse the rows of the last part.
+  shared_->Sync(wall);
 }
 
 std::uint32_t* WindowDisplay::SurfaceTarget(int& pitch) {

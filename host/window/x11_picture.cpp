@@ -158,6 +158,12 @@ void X11Picture::Flush(std::int64_t wall) {
   if (ledger_.HandOver(wall)) XFlush(DisplayOf(display_));
 }
 
+void X11Picture::Sync(std::int64_t wall) {
+  ledger_.HandOver(wall);
+  XSync(DisplayOf(display_), False);
+  ledger_.Taken();
+}
+
 #else  // without the X11 shared memory extension's headers
 
 std::unique_ptr<X11Picture> X11Picture::Create(SDL_Window*, int, int) { return nullptr; }
@@ -165,6 +171,7 @@ X11Picture::~X11Picture() = default;
 std::uint32_t* X11Picture::Reserve(int, int, std::int64_t, int&) { return nullptr; }
 void X11Picture::Put(int, int) {}
 void X11Picture::Flush(std::int64_t) {}
+void X11Picture::Sync(std::int64_t) {}
 
 #endif
 

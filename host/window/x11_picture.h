@@ -24,7 +24,7 @@ namespace window {
 // strip's top. One painted within kSettleMicroseconds of the last hand-over (a key's picture
 // right after a frame, a frame right after a redraw) waits, as does a rectangle that would
 // reuse rows within one frame; frames further apart do not, as the server has long taken the
-// last by then.
+// last by then. A redraw, rare and large, is waited for at its end.
 class StripLedger {
  public:
   static constexpr std::int64_t kSettleMicroseconds = 4000;
@@ -40,6 +40,8 @@ class StripLedger {
   // What was reserved since the last hand-over goes to the server, at wall time `wall`; false
   // when nothing was.
   bool HandOver(std::int64_t wall);
+  // The server has taken everything handed over.
+  void Taken() { waiting_ = false; }
 
  private:
   int rows_;
@@ -66,6 +68,8 @@ class X11Picture {
   void Put(int x, int y);
   // Sends what was put to the server, at wall time `wall`.
   void Flush(std::int64_t wall);
+  // Sends it and waits for the server to take it.
+  void Sync(std::int64_t wall);
 
  private:
   X11Picture() = default;

@@ -40,6 +40,14 @@ TEST(StripLedger, AFrameRightAfterAHandOverWaitsForTheServerFirst) {
   EXPECT_EQ(room.top, 0);
 }
 
+TEST(StripLedger, WhatTheServerHasTakenIsNotWaitedFor) {
+  StripLedger ledger(256);
+  ledger.Reserve(256, 0);
+  ledger.HandOver(0);
+  ledger.Taken();  // a redraw waited for
+  EXPECT_FALSE(ledger.Reserve(40, 10).waitFirst);
+}
+
 TEST(StripLedger, NothingReservedIsNothingToHandOver) {
   StripLedger ledger(256);
   EXPECT_FALSE(ledger.HandOver(0));

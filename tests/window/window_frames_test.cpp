@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Every emulated frame on screen, counted from outside: the window under a private Xvfb shows
-// each of the 80 steps of the first intro's slide in and of its slide out, in order, each a
-// picture of its own (intro_pictures.h reads the window back after every DAMAGE report).
-// Skips without Xvfb, or an X server without DAMAGE and XTEST.
+// What the window shows, from outside: under a private Xvfb, each of the 80 steps of the first
+// intro's slide in and of its slide out, in order, each a picture of its own (intro_pictures.h
+// reads the window back after every DAMAGE report); and a frame painted right after a redraw
+// never spoils the window while the X server is still behind. Skips without Xvfb, or an X
+// server without DAMAGE and XTEST.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
+
+// After gtest, whose names Xlib's macros (None) would clash with.
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
+#include "host/window/picture_layout.h"
+#include "render/scaler.h"
 #include "tests/window/intro_pictures.h"
 #include "tests/window/x11_session.h"
 
@@ -73,6 +81,79 @@ TEST(WindowFrames, TheIntroSlidesShowEveryStepInOrder) {
   EXPECT_EQ(StepNumbers(xsession::SlideSteps(slideIn, before, image, true)), all) << "sliding in";
   EXPECT_EQ(StepNumbers(xsession::SlideSteps(slideOut, before, image, false)), all)
       << "sliding out";
+  xsession::RequestClose(x.display(), *window);
+  EXPECT_EQ(korvan.Wait(5000), 0);
+  fs::remove_all(dir);
+}
+
+bool Eventually(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// The window's pixels for the 720x400 `frame` in a 320x240 window (sharp scaling, as at the
+// start without --scaling).
+xsession::Pixels Scaled(const xsession::Pixels& frame) {
+  constexpr int kW = 320, kH = 240;
+  const window::Placement p = window::PlacePicture(host::Scaling::SharpBilinear, {kW, kH});
+  render::Scaler scaler;
+  scaler.Configure(p.width, p.height, p.smooth);
+  xsession::Pixels pixels(static_cast<std::size_t>(kW * kH), 0);
+  scaler.Paint(frame.data(), scaler.Whole(), pixels.data() + p.y * kW + p.x, kW);
+  return pixels;
+}
+
+// A redraw (here for uncovered window contents) goes to the X server through the strip shared
+// with it; the frame after it, if painted while the server has not yet copied the redraw, puts
+// its own pixels where the redraw's went (at the window's top, here, where the font selector
+// never draws again). The server is stopped as the redraw and a key's frame come, so that it
+// is behind both: the window must still end up as the frame.
+TEST(WindowFrames, AFrameRightAfterARedrawWaitsForTheServerToTakeIt) {
+  if (!xsession::OnPath("Xvfb")) GTEST_SKIP() << "needs Xvfb (apt-get install xvfb)";
+  xsession::XvfbServer x;
+  if (!x.ok()) GTEST_SKIP() << "Xvfb did not start";
+  if (!xsession::DamageWatch::Available(x.display())) GTEST_SKIP() << "no XTEST";
+  const fs::path dir =
+      fs::temp_directory_path() / ("korvan-redraw-test-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const auto headless = [&](const std::string& script) {
+    return Scaled(xsession::HeadlessPicture(KORVAN_PATH, DATA_DIR, dir.string(), script));
+  };
+  xsession::Process korvan({KORVAN_PATH, "--window", "--data", DATA_DIR},
+                           {"DISPLAY=" + x.name(), kLeakOptions});
+  const auto window = xsession::FindWindow(x.display(), "KoRVaN Issue ][", 10000);
+  ASSERT_TRUE(window.has_value());
+  // A window no taller than the strip, so that a redraw goes in one part, not waiting.
+  XResizeWindow(x.display(), *window, 320, 240);
+  XSetInputFocus(x.display(), *window, RevertToParent, CurrentTime);
+  XSync(x.display(), False);
+  const auto shows = [&](const xsession::Pixels& expected) {
+    return Eventually([&] {
+      xsession::WindowSize size;
+      return xsession::Grab(x.display(), *window, size) == expected;
+    });
+  };
+  ASSERT_TRUE(shows(headless("idle\n"))) << "the font selector";
+  std::string keys = "idle\n";
+  for (const KeySym key : {XK_Down, XK_Down, XK_Up}) {
+    keys += key == XK_Down ? "key Down\nidle\n" : "key Up\nidle\n";
+    const xsession::Pixels expected = headless(keys);
+    // The whole window uncovered, then the key: the server has made both events when it
+    // stops, and takes korvan's redraw and frame only when it goes on.
+    XClearArea(x.display(), *window, 0, 0, 0, 0, True);
+    const KeyCode code = XKeysymToKeycode(x.display(), key);
+    XTestFakeKeyEvent(x.display(), code, True, 0);
+    XTestFakeKeyEvent(x.display(), code, False, 0);
+    XSync(x.display(), False);
+    kill(x.pid(), SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(x.pid(), SIGCONT);
+    EXPECT_TRUE(shows(expected)) << "after " << keys;
+  }
   xsession::RequestClose(x.display(), *window);
   EXPECT_EQ(korvan.Wait(5000), 0);
   fs::remove_all(dir);
