@@ -110,8 +110,10 @@ void FramePacer::PresentIfDue() {
   const std::int64_t next = NextPresent();
   if (next == kNever || Wall() < next) return;
   // A picture drawn in a frame that has shown one is complete only when the program has
-  // left that frame (a program behind the wall clock may still be drawing in it).
-  if (pending_ && machine_.Now() < next && !resting_) return;
+  // left that frame (a program behind the wall clock may still be drawing in it), or has
+  // stopped drawing: it waits for a key, or has ended.
+  const bool idle = resting_ || (lastKind_ == pc::PollKind::KeyWait && machine_.NoKeysWaiting());
+  if (pending_ && machine_.Now() < next && !idle) return;
   PresentAt(next);
 }
 

@@ -207,6 +207,7 @@ Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds
       if ((cellColours_[static_cast<std::size_t>(cell)] & recoloured) != 0)
         redraw[static_cast<std::size_t>(cell)] = any = true;
   valid_ = true;
+  look_.Take(vga);
   NoteBlinking(vga, memoryWritten || everything);
   if (!any) return {};
   Damage damage = RectsOf(redraw, kMostRects);

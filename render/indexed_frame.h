@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/vga.h"
+#include "render/adapter_look.h"
 #include "render/colour_numbers.h"
 #include "render/text_colours.h"
 
@@ -45,8 +46,10 @@ class IndexedFrame {
   const TextColours& colours() const { return colours_; }
   // The picture as 0x00RRGGBB pixels.
   std::vector<std::uint32_t> Pixels() const;
-  // True when the adapter was written since the last update.
-  bool Behind(const pc::VgaAdapter& vga) const { return !valid_ || vga.changes() != changes_; }
+  // True when the adapter's picture differs from this one, blink phases aside: a write that
+  // stored what was there already (a colour set again to its value) does not count, text and
+  // font memory written does.
+  bool Behind(const pc::VgaAdapter& vga) const { return look_.Differs(vga); }
 
   // Whether the current picture changes by itself with the cursor or the character blink.
   bool cursorBlinks() const { return cursorBlinks_; }
@@ -64,6 +67,7 @@ class IndexedFrame {
   };
 
   bool valid_ = false;
+  AdapterLook look_;                 // the adapter as last drawn
   std::uint64_t changes_ = 0;        // the adapter's change count last seen
   std::uint64_t memoryChanges_ = 0;  // and its count of display memory writes
   // What the colour numbers were drawn from.

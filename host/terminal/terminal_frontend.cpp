@@ -195,7 +195,7 @@ void TerminalFrontend::HandleEvents() {
 }
 
 bool TerminalFrontend::Behind() const {
-  return path_ && (redraw_ || machine_.vga().changes() != lastChanges_);
+  return path_ && (redraw_ || shown_.Differs(machine_.vga()));
 }
 
 std::int64_t TerminalFrontend::NextOwnChange(std::int64_t frame) const {
@@ -209,6 +209,7 @@ bool TerminalFrontend::Present(std::int64_t time) {
   path_->Encode(vga, pc::VideoTiming::FrameAt(time), vga.changes() != lastChanges_ || redraw_,
                 output_);
   lastChanges_ = vga.changes();
+  shown_.Take(vga);
   redraw_ = false;
   if (output_.empty()) return false;
   session_.Write(output_);

@@ -23,6 +23,7 @@
 #include "host/terminal/terminal_session.h"
 #include "platform/key_codes.h"
 #include "platform/machine.h"
+#include "render/adapter_look.h"
 
 namespace terminal {
 
@@ -71,6 +72,7 @@ class TerminalFrontend final : public host::HostFrontend, private host::PacerIo 
   std::vector<InputEvent> events_;
   host::FramePacer pacer_;
   std::uint64_t lastChanges_ = 0;
+  render::AdapterLook shown_;  // the adapter as last sent
   bool redraw_ = true;
   bool kittyKeys_ = false;
   bool answersPending_ = false;               // queries sent, their closing answer not yet seen

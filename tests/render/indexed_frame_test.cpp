@@ -111,6 +111,30 @@ TEST_F(IndexedFrameTest, PaletteChangesMarkOnlyTheCellsShowingTheColour) {
   ExpectSameAsRenderer(60'000);
 }
 
+// A write that stores what was there already leaves the picture as it is, so a front-end has
+// nothing to wait for; one that changes a colour, the cursor or the text does not.
+TEST_F(IndexedFrameTest, OnlyAWriteThatChangesThePictureLeavesItBehind) {
+  pc::VgaAdapter& vga = machine.vga();
+  const auto dac = [&](std::uint8_t index, std::uint8_t r) {
+    vga.WritePort(0x3C8, index);
+    for (const std::uint8_t c : {r, std::uint8_t{0}, std::uint8_t{0}}) vga.WritePort(0x3C9, c);
+  };
+  dac(1, 40);
+  frame.Update(vga, 0);
+  EXPECT_FALSE(frame.Behind(vga));
+  dac(1, 40);  // the same colour again
+  EXPECT_FALSE(frame.Behind(vga));
+  EXPECT_TRUE(frame.Update(vga, 0).empty());
+  dac(1, 41);
+  EXPECT_TRUE(frame.Behind(vga));
+  frame.Update(vga, 0);
+  vga.SetCursorCell(vga.crtc().CursorCell() + 1);
+  EXPECT_TRUE(frame.Behind(vga));
+  frame.Update(vga, 0);
+  vga.SetCell(5, vga.CellChar(5), vga.CellAttr(5));  // memory written, if with the same bytes
+  EXPECT_TRUE(frame.Behind(vga));
+}
+
 TEST_F(IndexedFrameTest, TheCursorAndBlinkingTextTurnWithTheirPhases) {
   pc::VgaAdapter& vga = machine.vga();  // the shell screen's cursor blinks
   frame.Update(vga, 0);
