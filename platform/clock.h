@@ -66,10 +66,10 @@ class VirtualClock final : public Clock {
 class RealClock : public Clock {
  public:
   // Program time may run ahead of the wall clock by at most this much before spending sleeps
-  // (so a program that polls sleeps about 50 times a second; a front-end may end a turn sooner
-  // by sleeping itself, to show a frame at its time), and falls behind it by at most
-  // kMaxBehind before it is pulled forward. Spending looks at the wall clock only every
-  // kCheckEvery of program time.
+  // (so a program that polls sleeps about 50 times a second; a front-end may hold it sooner,
+  // at a poll point, to show a frame at its time), and falls behind it by at most kMaxBehind
+  // before it is pulled forward. Spending looks at the wall clock only every kCheckEvery of
+  // program time.
   static constexpr std::int64_t kMaxAhead = 20000;
   static constexpr std::int64_t kMaxBehind = 5000;
   static constexpr std::int64_t kCheckEvery = 1000;
