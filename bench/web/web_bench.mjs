@@ -194,8 +194,8 @@ await other.bringToFront();
 const hidden = await cpuWhile(page, 10);
 waiting('main menu, hidden behind another tab', hidden, 'no frames');
 await page.bringToFront();
-await other.close();
-await pause(500);
+await pause(500);  // (the other tab stays until the end: a renderer that goes away would
+// take its CPU time out of the later sums)
 await page.keyboard.press('F1');
 await pause(2000);
 const help = await cpuWhile(page, 10);
