@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "host/pictures_folder.h"
 #include "host/screenshot.h"
+#include "host/terminal/notice_line.h"
 #include "host/terminal/picture.h"
 #include "host/terminal/room_message.h"
 #include "host/terminal/terminal_type.h"
@@ -99,11 +101,29 @@ void TerminalFrontend::Finish(host::Outcome& outcome) {
 }
 
 void TerminalFrontend::TakeScreenshot() {
-  const std::string name =
-      host::SaveScreenshot(machine_.vga(), pc::VideoTiming::DisplayTime(machine_.Now(), Wall()));
-  // Said once the terminal is given back: the alternate screen hides standard error.
-  screenshotLines_.push_back(name.empty() ? "cannot write a screenshot in the current directory"
-                                          : "saved " + name);
+  const host::Screenshot shot =
+      host::SaveScreenshot(machine_.vga(), pc::VideoTiming::DisplayTime(machine_.Now(), Wall()),
+                           host::PicturesFolder(host::UserFoldersFromEnvironment()));
+  // Told at once on the bottom row when the picture leaves it free, and again once the
+  // terminal is given back (the alternate screen hides standard error).
+  screenshotLines_.push_back(shot.notice);
+  notice_ = "korvan: " + shot.notice;
+  noticeUntil_ = Wall() + kNoticeMicroseconds;
+  ShowNotice();
+}
+
+void TerminalFrontend::ShowNotice() {
+  if (notice_.empty() || !path_) return;
+  const TerminalSize size = session_.Size();
+  noticeRow_ = path_->EndRow() < size.rows ? size.rows - 1 : -1;
+  if (noticeRow_ >= 0) session_.Write(NoticeLine(noticeRow_, size.columns, notice_));
+}
+
+void TerminalFrontend::EndNoticeIfDue() {
+  if (notice_.empty() || Wall() < noticeUntil_) return;
+  if (noticeRow_ >= 0) session_.Write(ClearedLine(noticeRow_));
+  notice_.clear();
+  noticeRow_ = -1;
 }
 
 void TerminalFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
@@ -139,6 +159,7 @@ void TerminalFrontend::Service() {
   CheckSignals();
   ReadInput();
   PresentIfDue();
+  EndNoticeIfDue();
 }
 
 void TerminalFrontend::ThrowIfStopped() const {
@@ -252,6 +273,7 @@ std::int64_t TerminalFrontend::NextWake() const {
     wake = std::min(wake, pc::VideoTiming::FrameStart(ownChange));
   if (!redraw_ && wake != Frontend::kNoDeadline) wake = std::max(wake, holdUntil_);
   if (const auto deadline = decoder_.Deadline()) wake = std::min(wake, *deadline);
+  if (!notice_.empty()) wake = std::min(wake, noticeUntil_);
   return wake;
 }
 
@@ -268,6 +290,7 @@ void TerminalFrontend::Relayout() {
   session_.Write(clear.append(kClear));
   path_->Layout({size, CellSizeOf(answers_, size), answers_.sixelWidth, answers_.sixelHeight});
   redraw_ = true;
+  ShowNotice();
 }
 
 void TerminalFrontend::WaitForRoom() {

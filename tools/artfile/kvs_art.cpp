@@ -2,11 +2,12 @@
 #include "tools/artfile/kvs_art.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/input_file.h"
+#include "platform/printable.h"
 
 namespace {
 
@@ -139,10 +140,8 @@ ArtPiece ParseArtKvs(std::string_view text, const std::string& fileName) {
 }
 
 ArtPiece ReadArtKvs(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw KvsError(path + ": cannot open file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw KvsError(path + ": read error");
-  return ParseArtKvs(text.str(), path);
+  std::string why;
+  const std::string text = files::ReadRegularText(path, files::kMostInputBytes, why);
+  if (!why.empty()) throw KvsError(Printable(path) + ": cannot read: " + why);
+  return ParseArtKvs(text, path);
 }

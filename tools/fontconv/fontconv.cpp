@@ -8,13 +8,14 @@
 // an equivalent listed below). Code 0 is blank. If any code finds no glyph, the codes are
 // listed and nothing is written. Inputs are uncompressed; in bash pass <(zcat FILE.psf.gz).
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/input_file.h"
+#include "platform/printable.h"
 #include "tools/fontc/bdf.h"
 #include "tools/fontconv/psf.h"
 
@@ -32,10 +33,10 @@ constexpr Equivalent kEquivalents[] = {
 };
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw psf::Error(path + ": cannot open");
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-  return {bytes.begin(), bytes.end()};
+  const files::FileBytes file = files::ReadRegularFile(path, files::kMostInputBytes);
+  if (!file.read || file.cut)
+    throw psf::Error(Printable(path) + ": cannot read: " + (file.cut ? "too large" : file.why));
+  return {file.bytes.begin(), file.bytes.end()};
 }
 
 std::optional<bdf::Glyph> Find(const std::vector<psf::Font>& inputs, char32_t cp) {
