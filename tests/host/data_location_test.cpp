@@ -89,7 +89,7 @@ TEST_F(DataLocationTest, InstalledDataBesideTheProgramFolder) {
   EXPECT_EQ(host::InstalledDataDirectory(""), "");
   // Without a known executable only the current directory is looked in.
   EXPECT_EQ(host::LocateData("", Here(), "").searched, std::vector<std::string>{Here()});
-  const std::string self = host::RunningExecutable();
+  const std::string self = host::RunningExecutable("", nullptr);
   EXPECT_TRUE(fs::is_regular_file(self)) << self;
 }
 

@@ -24,6 +24,17 @@ namespace {
 
 void Nap(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+int Shift(unsigned long mask) {
+  int shift = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+}  // namespace
+
 std::string TitleOf(Display* display, Window window) {
   std::string title;
   Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -46,17 +57,6 @@ std::string TitleOf(Display* display, Window window) {
   }
   return title;
 }
-
-int Shift(unsigned long mask) {
-  int shift = 0;
-  while (mask != 0 && (mask & 1) == 0) {
-    mask >>= 1;
-    ++shift;
-  }
-  return shift;
-}
-
-}  // namespace
 
 bool OnPath(const std::string& program) {
   const char* path = std::getenv("PATH");

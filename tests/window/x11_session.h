@@ -53,6 +53,8 @@ class XvfbServer {
   Display* display_ = nullptr;
 };
 
+// A window's title (_NET_WM_NAME, else WM_NAME).
+std::string TitleOf(Display* display, Window window);
 // The first top-level window with that title, waiting up to `timeoutMs`.
 std::optional<Window> FindWindow(Display* display, const std::string& title, int timeoutMs);
 struct WindowSize {
