@@ -62,14 +62,24 @@ void TerminalFrontend::Start() {
       settings_.output == host::TerminalOutput::Kitty)
     AwaitAnswers(kStartQueries);
   const TerminalSize size = session_.Size();
+  std::string cellNote;
+  const bool cellKnown = CellSizeOf(answers_, size, &cellNote).width > 0;
   const OutputChoice choice =
-      ChooseOutput(settings_.output, answers_, CellSizeOf(answers_, size).width > 0,
-                   settings_.colorterm.c_str(), settings_.term.c_str(), settings_.terminfoColours);
+      ChooseOutput(settings_.output, answers_, cellKnown, settings_.colorterm.c_str(),
+                   settings_.term.c_str(), settings_.terminfoColours);
   path_ = MakeOutputPath(choice, settings_.cursorShapes);
   path_->SetSynchronized(answers_.synchronizedOutput);
   graphics_ = choice.kind != OutputKind::Text;
   if (graphics_) session_.GraphicsDrawn(choice.kind == OutputKind::Kitty);
+  // Answers not believed are said once the terminal is given back.
+  for (const std::string& note : answers_.notes) Note(note);
+  if (!cellNote.empty()) Note(cellNote + (graphics_ ? "" : ", so the picture is text"));
   Relayout();
+}
+
+void TerminalFrontend::Note(const std::string& line) {
+  if (std::find(closingLines_.begin(), closingLines_.end(), line) == closingLines_.end())
+    closingLines_.push_back(line);
 }
 
 void TerminalFrontend::AwaitAnswers(std::string_view queries) {
@@ -78,6 +88,7 @@ void TerminalFrontend::AwaitAnswers(std::string_view queries) {
   session_.Write(queries);
   answersPending_ = true;
   const std::int64_t until = Wall() + kAnswerWait;
+  decoder_.ExpectAnswers(until);
   while (answersPending_ && Wall() < until) {
     ThrowIfStopped();
     session_.Wait(until - Wall());
@@ -96,8 +107,7 @@ void TerminalFrontend::Finish(host::Outcome& outcome) {
   session_.Restore();
   // A terminal that has gone, or did not take the way back, would not take the last words.
   if (session_.HungUp() || !session_.TookRestoreText()) outcome.outputLost = true;
-  for (const std::string& line : screenshotLines_)
-    std::fprintf(stderr, "korvan: %s\n", line.c_str());
+  for (const std::string& line : closingLines_) std::fprintf(stderr, "korvan: %s\n", line.c_str());
 }
 
 void TerminalFrontend::TakeScreenshot() {
@@ -106,7 +116,7 @@ void TerminalFrontend::TakeScreenshot() {
                            host::PicturesFolder(host::UserFoldersFromEnvironment()));
   // Told at once on the bottom row when the picture leaves it free, and again once the
   // terminal is given back (the alternate screen hides standard error).
-  screenshotLines_.push_back(shot.notice);
+  closingLines_.push_back(shot.notice);
   notice_ = "korvan: " + shot.notice;
   noticeUntil_ = Wall() + kNoticeMicroseconds;
   ShowNotice();
@@ -288,7 +298,11 @@ void TerminalFrontend::Relayout() {
   std::string clear;
   path_->Erase(clear);
   session_.Write(clear.append(kClear));
-  path_->Layout({size, CellSizeOf(answers_, size), answers_.sixelWidth, answers_.sixelHeight});
+  for (const std::string& note : answers_.notes) Note(note);
+  std::string cellNote;
+  const CellPixels cell = CellSizeOf(answers_, size, &cellNote);
+  if (graphics_ && !cellNote.empty()) Note(cellNote);
+  path_->Layout({size, cell, answers_.sixelWidth, answers_.sixelHeight});
   redraw_ = true;
   ShowNotice();
 }

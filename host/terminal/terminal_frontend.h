@@ -88,7 +88,8 @@ class TerminalFrontend final : public host::HostFrontend {
   bool dropKeys_ = false;                     // the run is over: keys are dropped
   bool waitingForRoom_ = false;               // the terminal is too small: only the quit keys count
   bool quitRequested_ = false;                // a quit key while waiting for room
-  std::vector<std::string> screenshotLines_;  // what the screenshot key did, said at the end
+  // Said once the terminal is given back: what the screenshot key did, answers not believed.
+  std::vector<std::string> closingLines_;
   // What the screenshot key did, on the bottom row for a few seconds.
   static constexpr std::int64_t kNoticeMicroseconds = 4'000'000;
   std::string notice_;           // empty when none is shown
@@ -122,6 +123,8 @@ class TerminalFrontend final : public host::HostFrontend {
   void WaitForRoom();
   void ShowRoomMessage(TerminalSize size);
   void TakeScreenshot();
+  // A line for the end, said once however often it comes up.
+  void Note(const std::string& line);
   void ShowNotice();
   void EndNoticeIfDue();
 };
