@@ -21,6 +21,7 @@
 
 #include "host/window/picture_layout.h"
 #include "render/scaler.h"
+#include "tools/icon/logo_icon.h"
 #include "tests/window/x11_session.h"
 
 namespace {
@@ -271,6 +272,20 @@ TEST_F(WindowUnderXvfb, PrintScreenAndF12SaveThePictureInThePicturesFolderAndSay
   std::ifstream err(dir_ / "stderr");
   const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_NE(said.find("korvan: saved " + saved[0].string()), std::string::npos) << said;
+}
+
+TEST_F(WindowUnderXvfb, TheWindowHasTheDesktopEntrysIcon) {
+  ASSERT_TRUE(Start({}, false));
+  const std::vector<std::uint32_t> icon = xsession::IconOf(x_->display(), window_);
+  ASSERT_GE(icon.size(), 2u) << "no icon";
+  const int size = static_cast<int>(icon[0]);
+  EXPECT_EQ(icon[1], icon[0]);
+  // The picture korvan-icon draws for the desktop entry's icons, at the window's size.
+  const std::vector<std::uint32_t> drawn = icon::RenderIcon(icon::ShapeOfLogo(), size);
+  ASSERT_EQ(icon.size(), drawn.size() + 2);
+  EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), icon.begin() + 2));
+  xsession::RequestClose(x_->display(), window_);
+  EXPECT_EQ(korvan_->Wait(5000), 0);
 }
 
 std::string ReadText(const fs::path& path) {
