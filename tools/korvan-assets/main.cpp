@@ -48,7 +48,11 @@ constexpr const char* kUsage =
     "      --trim                leave row tails of blanks in attribute 0x07 unwritten\n"
     "                            (uncrunch gives the same screen back)\n"
     "  --help                    this text\n"
-    "  --version                 the version\n";
+    "  --version                 the version\n"
+    "\n"
+    "An option's value follows a blank or an equals sign (--font 2, --font=2). Outputs are\n"
+    "written whole or not at all, and only over a regular file; export, uncrunch and crunch\n"
+    "take - for standard output.\n";
 
 // The bytes of a regular file of at most `limit` bytes; false with a message printed.
 bool ReadInput(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
