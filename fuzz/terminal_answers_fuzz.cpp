@@ -16,6 +16,7 @@
 #include "host/terminal/capabilities.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/pixel_picture.h"
+#include "render/colour_numbers.h"
 
 namespace {
 

@@ -43,8 +43,8 @@ FolderLook LookInFolder(const std::string& directory) {
         std::error_code typeError;
         if (fs::is_regular_file(fs::path(directory) / name, typeError)) held[i] = true;
         if (typeError == std::errc::permission_denied)
-          look.problem = "cannot look in " + Printable(Shown(directory)) + ": " +
-                         typeError.message();
+          look.problem =
+              "cannot look in " + Printable(Shown(directory)) + ": " + typeError.message();
       }
     }
   } else if (error && error != std::errc::no_such_file_or_directory &&

@@ -111,15 +111,12 @@ std::string ChooseFrontend(HostOptions& o, FrontendKind kind) {
 // Every option but --view (which takes the files up to the next option), in --help's order.
 // A new option is one more line here, one in HelpText, the man page and the completion.
 const Option kOptions[] = {
-    {"--window", "", [](HostOptions& o, const std::string&) {
-       return ChooseFrontend(o, FrontendKind::Window);
-     }},
-    {"--terminal", "", [](HostOptions& o, const std::string&) {
-       return ChooseFrontend(o, FrontendKind::Terminal);
-     }},
-    {"--headless", "", [](HostOptions& o, const std::string&) {
-       return ChooseFrontend(o, FrontendKind::Headless);
-     }},
+    {"--window", "",
+     [](HostOptions& o, const std::string&) { return ChooseFrontend(o, FrontendKind::Window); }},
+    {"--terminal", "",
+     [](HostOptions& o, const std::string&) { return ChooseFrontend(o, FrontendKind::Terminal); }},
+    {"--headless", "",
+     [](HostOptions& o, const std::string&) { return ChooseFrontend(o, FrontendKind::Headless); }},
     {"--script", "--script needs a file name",
      [](HostOptions& o, const std::string& v) {
        o.script = v;
@@ -138,7 +135,8 @@ const Option kOptions[] = {
        o.heapBytes = static_cast<std::size_t>(*n);
        return std::string();
      }},
-    {"--fullscreen", "", [](HostOptions& o, const std::string&) {
+    {"--fullscreen", "",
+     [](HostOptions& o, const std::string&) {
        o.fullscreen = true;
        return std::string();
      }},
@@ -191,15 +189,18 @@ const Option kOptions[] = {
               "with N 1-6, artwork with N 1-4): " +
               Printable(v);
      }},
-    {"--help", "", [](HostOptions& o, const std::string&) {
+    {"--help", "",
+     [](HostOptions& o, const std::string&) {
        o.help = true;
        return std::string();
      }},
-    {"-h", "", [](HostOptions& o, const std::string&) {
+    {"-h", "",
+     [](HostOptions& o, const std::string&) {
        o.help = true;
        return std::string();
      }},
-    {"--version", "", [](HostOptions& o, const std::string&) {
+    {"--version", "",
+     [](HostOptions& o, const std::string&) {
        o.version = true;
        return std::string();
      }},

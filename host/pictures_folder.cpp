@@ -62,15 +62,14 @@ std::string PicturesInUserDirs(const std::string& text, const std::string& home)
 }
 
 std::string PicturesFolder(const UserFolders& user) {
-  const std::string config =
-      !user.configHome.empty() ? user.configHome
-                               : (user.home.empty() ? std::string() : user.home + "/.config");
+  const std::string config = !user.configHome.empty()
+                                 ? user.configHome
+                                 : (user.home.empty() ? std::string() : user.home + "/.config");
   std::string pictures;
   if (!config.empty()) {
     std::string why;
-    pictures =
-        PicturesInUserDirs(files::ReadRegularText(config + "/user-dirs.dirs", kMostUserDirsBytes, why),
-                           user.home);
+    pictures = PicturesInUserDirs(
+        files::ReadRegularText(config + "/user-dirs.dirs", kMostUserDirsBytes, why), user.home);
   }
   if (pictures.empty()) pictures = user.picturesEnvironment;
   if (IsFolder(pictures)) return pictures;

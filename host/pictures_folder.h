@@ -10,8 +10,8 @@
 namespace host {
 
 struct UserFolders {
-  std::string home;        // $HOME, empty when not set
-  std::string configHome;  // $XDG_CONFIG_HOME, empty when not set
+  std::string home;                 // $HOME, empty when not set
+  std::string configHome;           // $XDG_CONFIG_HOME, empty when not set
   std::string picturesEnvironment;  // $XDG_PICTURES_DIR, empty when not set
 };
 

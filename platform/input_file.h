@@ -26,10 +26,10 @@ struct OpenedFile {
 OpenedFile OpenRegularFile(const std::string& path);
 
 struct FileBytes {
-  bool read = false;       // the bytes are the file's (or, `cut`, its first `limit`)
-  bool cut = false;        // the file holds more than `limit` bytes
+  bool read = false;  // the bytes are the file's (or, `cut`, its first `limit`)
+  bool cut = false;   // the file holds more than `limit` bytes
   std::vector<unsigned char> bytes;
-  std::string why;         // when not read: one line, without the name
+  std::string why;  // when not read: one line, without the name
 };
 
 // The bytes of the regular file at `path`, at most `limit` of them.

@@ -102,13 +102,13 @@ bool OutputFile::OpenNew(const std::string& path) {
 bool OutputFile::MakeTemporary(mode_t mode) {
   const std::string& path = path_;
   const std::string folder = FolderOf(path);
-  const std::string stem = folder + "/." + NameIn(path).substr(0, kLongestBase) + "." +
-                           std::to_string(::getpid()) + "-";
+  const std::string stem =
+      folder + "/." + NameIn(path).substr(0, kLongestBase) + "." + std::to_string(::getpid()) + "-";
   for (int n = 0; n < kTemporaryTries; ++n) {
     std::string candidate = stem + std::to_string(n) + ".tmp";
-    const int descriptor = ::open(candidate.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                                  static_cast<mode_t>(0644));
+    const int descriptor =
+        ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+               static_cast<mode_t>(0644));
     if (descriptor >= 0) {
       descriptor_ = descriptor;
       temporary_ = std::move(candidate);
@@ -116,9 +116,9 @@ bool OutputFile::MakeTemporary(mode_t mode) {
       return true;
     }
     if (errno == EEXIST || errno == ELOOP) continue;  // a name planted or left there
-    error_ = "cannot make a file in " + (folder == "." ? std::string("the current folder")
-                                                       : "the folder " + folder) +
-             ": " + Reason(errno);
+    error_ = "cannot make a file in " +
+             (folder == "." ? std::string("the current folder") : "the folder " + folder) + ": " +
+             Reason(errno);
     return false;
   }
   error_ = "every temporary name beside it is taken";

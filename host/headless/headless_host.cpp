@@ -65,7 +65,8 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
     } else if (const auto* dump = std::get_if<DumpCommand>(&command.action)) {
       if (dumpsInMemory_) {
         keptDumps_[dump->path] = DumpJson(machine, state_, exitCode);
-      } else if (std::string why; !files::WriteFile(dump->path, DumpJson(machine, state_, exitCode), why)) {
+      } else if (std::string why;
+                 !files::WriteFile(dump->path, DumpJson(machine, state_, exitCode), why)) {
         Fail(command, CannotWrite(dump->path, why), ended);
         return true;
       }

@@ -51,8 +51,8 @@ void TerminalAnswers::Take(const InputEvent& event) {
         cellHeight = event.height;
       } else if (event.value > 0 && event.height > 0) {  // 0 is how some say they do not know
         notes.push_back("the terminal says a cell is " + Size(event.value, event.height) +
-                        " pixels, more than a cell can be (" +
-                        Size(kMaxCellWidth, kMaxCellHeight) + "); that answer is left out");
+                        " pixels, more than a cell can be (" + Size(kMaxCellWidth, kMaxCellHeight) +
+                        "); that answer is left out");
       }
       break;
     case Kind::TextAreaPixels:

@@ -20,12 +20,12 @@ PixelLayout LayOutPicture(const TerminalGeometry& geometry, bool keepLastRowFree
   if (layout.cell.width <= 0 || layout.cell.height <= 0) layout.cell = {10, 20};
   // Sizes in 64 bits: cells and counts come from the terminal.
   const std::int64_t rows = std::max(geometry.size.rows - (keepLastRowFree ? 1 : 0), 1);
-  const std::int64_t areaWidth = std::int64_t{std::max(geometry.size.columns, 1)} * layout.cell.width;
+  const std::int64_t areaWidth =
+      std::int64_t{std::max(geometry.size.columns, 1)} * layout.cell.width;
   const std::int64_t areaHeight = rows * layout.cell.height;
   std::int64_t width = areaWidth, height = areaHeight - (keepLastRowFree ? 6 : 0);
   if (geometry.maxImageWidth > 0) width = std::min<std::int64_t>(width, geometry.maxImageWidth);
-  if (geometry.maxImageHeight > 0)
-    height = std::min<std::int64_t>(height, geometry.maxImageHeight);
+  if (geometry.maxImageHeight > 0) height = std::min<std::int64_t>(height, geometry.maxImageHeight);
   width = std::max<std::int64_t>(width, 1);
   height = std::max<std::int64_t>(height, 1);
   layout.scale = static_cast<int>(

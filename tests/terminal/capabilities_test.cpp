@@ -112,7 +112,10 @@ TEST(Capabilities, SizesBeyondWhatATerminalCanHaveAreNotBelievedAndSaidInANote) 
       {"a text area of 9999999 pixels", "\x1b[4;9999999;9999999t\x1b[?62;4c", {80, 25}, 0, true},
       {"a text area that makes a huge cell", "\x1b[4;60000;60000t\x1b[?62;4c", {80, 25}, 0, true},
       {"the driver's 65535x65535 pixels", "\x1b[?62;4c", {80, 25, 65535, 65535}, 0, true},
-      {"the driver's size of a 16000x9000 screen", "\x1b[?62;4c", {1600, 450, 16000, 9000}, 10,
+      {"the driver's size of a 16000x9000 screen",
+       "\x1b[?62;4c",
+       {1600, 450, 16000, 9000},
+       10,
        false},
   };
   for (const Case& c : cases) {

@@ -170,14 +170,30 @@ TEST(TerminalWithImplausibleSizes, ShowsASanePictureTakesKeysAndStopsAtOnce) {
   };
   const std::string sixelDa1 = "\x1b[?62;4c";
   const Case cases[] = {
-      {"a cell of 9999999x9999999", {25, 80, 0, 0}, "\x1b[6;9999999;9999999t" + sixelDa1, {},
-       false, "a cell is 9999999x9999999 pixels"},
-      {"a cell of 1000x2000, sixel asked for", {25, 80, 0, 0}, "\x1b[6;2000;1000t" + sixelDa1,
-       {"--terminal-output", "sixel"}, true, "a cell is 1000x2000 pixels"},
-      {"a driver's 65535x65535 pixels", {25, 80, 65535, 65535}, sixelDa1, {}, false,
+      {"a cell of 9999999x9999999",
+       {25, 80, 0, 0},
+       "\x1b[6;9999999;9999999t" + sixelDa1,
+       {},
+       false,
+       "a cell is 9999999x9999999 pixels"},
+      {"a cell of 1000x2000, sixel asked for",
+       {25, 80, 0, 0},
+       "\x1b[6;2000;1000t" + sixelDa1,
+       {"--terminal-output", "sixel"},
+       true,
+       "a cell is 1000x2000 pixels"},
+      {"a driver's 65535x65535 pixels",
+       {25, 80, 65535, 65535},
+       sixelDa1,
+       {},
+       false,
        "makes a cell 819x2621 pixels"},
-      {"a driver's 65535x65535 pixels, sixel asked for", {25, 80, 65535, 65535}, sixelDa1,
-       {"--terminal-output=sixel"}, true, "makes a cell 819x2621 pixels"},
+      {"a driver's 65535x65535 pixels, sixel asked for",
+       {25, 80, 65535, 65535},
+       sixelDa1,
+       {"--terminal-output=sixel"},
+       true,
+       "makes a cell 819x2621 pixels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -191,8 +207,7 @@ TEST(TerminalWithImplausibleSizes, ShowsASanePictureTakesKeysAndStopsAtOnce) {
     run.Type(c.answers);
     const auto picture = [&] {
       run.Drain();
-      return run.output().find(c.graphics ? "\x1bP" : "Select a font", asked) !=
-             std::string::npos;
+      return run.output().find(c.graphics ? "\x1bP" : "Select a font", asked) != std::string::npos;
     };
     ASSERT_TRUE(WaitFor(picture)) << run.output().substr(asked, 400);
     // A key still gets an answer on the screen.
@@ -206,10 +221,12 @@ TEST(TerminalWithImplausibleSizes, ShowsASanePictureTakesKeysAndStopsAtOnce) {
     ASSERT_TRUE(WaitFor([&] { return run.Status().has_value(); }, 5s));
     EXPECT_EQ(run.Status(), 128 + SIGTERM);
     EXPECT_TRUE(run.SettingsRestored());
-    WaitFor([&] {
-      run.Drain();
-      return run.output().find(c.note) != std::string::npos;
-    }, 2s);
+    WaitFor(
+        [&] {
+          run.Drain();
+          return run.output().find(c.note) != std::string::npos;
+        },
+        2s);
     EXPECT_NE(run.output().find(c.note), std::string::npos) << run.output().substr(asked);
   }
 }

@@ -21,8 +21,8 @@
 
 #include "host/window/picture_layout.h"
 #include "render/scaler.h"
-#include "tools/icon/logo_icon.h"
 #include "tests/window/x11_session.h"
+#include "tools/icon/logo_icon.h"
 
 namespace {
 

@@ -40,8 +40,7 @@ namespace fs = std::filesystem;
 const std::string kSource = KORVAN_SOURCE_DIR;
 
 std::string Replaced(std::string text, const std::string& out) {
-  for (std::size_t at; (at = text.find("{out}")) != std::string::npos;)
-    text.replace(at, 5, out);
+  for (std::size_t at; (at = text.find("{out}")) != std::string::npos;) text.replace(at, 5, out);
   return text;
 }
 
@@ -73,9 +72,9 @@ Ran RunCommand(const std::vector<std::string>& argv, const Start& start = {}) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (start.plantAtTemporary) {
-      const fs::path planted = start.target.parent_path() /
-                               ("." + start.target.filename().string() + "." +
-                                std::to_string(getpid()) + "-0.tmp");
+      const fs::path planted =
+          start.target.parent_path() /
+          ("." + start.target.filename().string() + "." + std::to_string(getpid()) + "-0.tmp");
       if (symlink(start.victim.c_str(), planted.c_str()) != 0) _exit(120);
     }
     if (start.withoutOverride)
@@ -176,27 +175,36 @@ std::vector<Writer> AllWriters() {
       {"korvan dump", "out.json", korvan, "idle\ndump {out}\n", 125, 2},
       {"korvan screenshot", "out.png", korvan, "idle\nscreenshot {out}\n", 125, 2},
       {"korvan record", "out.gif", korvan, "record {out}\nwait 300\nstop\n", 125, 2},
-      {"korvan-artfile build", "out.dat",
+      {"korvan-artfile build",
+       "out.dat",
        {KORVAN_ARTFILE, "build", "{out}", art + "iron_gate.kvs", art + "black_sun.kvs",
         art + "rust_age.kvs", art + "low_tide.kvs"}},
-      {"korvan-artfile export", "out.xb", {KORVAN_ARTFILE, "export", art + "low_tide.kvs", "{out}"}},
+      {"korvan-artfile export",
+       "out.xb",
+       {KORVAN_ARTFILE, "export", art + "low_tide.kvs", "{out}"}},
       {"korvan-artfile import", "out.kvs", {KORVAN_ARTFILE, "import", in + "/in.ans", "{out}"}},
-      {"korvan-artfile preview", "out.png",
+      {"korvan-artfile preview",
+       "out.png",
        {KORVAN_ARTFILE, "preview", art + "low_tide.kvs", "{out}"}},
-      {"korvan-artfile font-export", "out.f16",
+      {"korvan-artfile font-export",
+       "out.f16",
        {KORVAN_ARTFILE, "font-export", fonts + "system.bdf", "{out}"}},
-      {"korvan-artfile font-import", "out.bdf",
+      {"korvan-artfile font-import",
+       "out.bdf",
        {KORVAN_ARTFILE, "font-import", in + "/in.psf", "{out}"}},
-      {"korvan-assets export (20 bytes)", "out.dat",
+      {"korvan-assets export (20 bytes)",
+       "out.dat",
        {KORVAN_ASSETS, "export", "SectionCodes", "{out}"}},
       {"korvan-assets export .xb", "out.xb", {KORVAN_ASSETS, "export", "HelpScreen", "{out}"}},
       {"korvan-assets preview", "out.png", {KORVAN_ASSETS, "preview", "EndScreen", "{out}"}},
-      {"korvan-assets uncrunch", "out.bin",
+      {"korvan-assets uncrunch",
+       "out.bin",
        {KORVAN_ASSETS, "uncrunch", in + "/in.crunched", "{out}"}},
       {"korvan-assets crunch", "out.crunched", {KORVAN_ASSETS, "crunch", in + "/in.bin", "{out}"}},
       {"korvan-icon png", "out.png", {KORVAN_ICON, "png", "48", "{out}"}},
       {"korvan-icon svg", "out.svg", {KORVAN_ICON, "svg", "{out}"}},
-      {"fontc", "out.cpp",
+      {"fontc",
+       "out.cpp",
        {KORVAN_FONTC, "{out}", in + "/rom.cpp", fonts + "razorline_prime.bdf",
         fonts + "hollow_circuit.bdf", fonts + "slabbed_blox.bdf", fonts + "crown_gothika.bdf",
         fonts + "system.bdf"}},
@@ -320,8 +328,8 @@ TEST_P(Writers, WriteAWholeFileOverNothingButARegularFileAndReportEveryFailure) 
   {
     SCOPED_TRACE("a symbolic link planted at the temporary's name");
     const fs::path folder = Folder("planted"), target = folder / writer.target;
-    const Ran ran = RunWriter(writer, target,
-                              Start{.plantAtTemporary = true, .target = target, .victim = Victim()});
+    const Ran ran = RunWriter(
+        writer, target, Start{.plantAtTemporary = true, .target = target, .victim = Victim()});
     EXPECT_EQ(ran.status, writer.success) << ran.err;
     EXPECT_EQ(ReadText(Victim()), "precious");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
@@ -371,8 +379,8 @@ TEST_P(Writers, WriteAWholeFileOverNothingButARegularFileAndReportEveryFailure) 
     SCOPED_TRACE("a read-only folder");
     const fs::path folder = Folder("read-only"), target = folder / writer.target;
     std::ofstream(target) << "old";
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
-                                fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec);
     if (geteuid() != 0 || CanDropOverride()) {
       const Ran ran = RunWriter(writer, target, Start{.withoutOverride = geteuid() == 0});
       ExpectRefused(ran, target, "Permission denied");
@@ -408,7 +416,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWriter, Writers, ::testing::ValuesIn(AllWriters())
 
 // Commands that write to standard output: a full one gives exit status 2 and a message.
 TEST(FullStandardOutput, GivesExitStatusTwoAndAMessage) {
-  const fs::path folder = fs::temp_directory_path() / ("korvan-full-out-" + std::to_string(getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("korvan-full-out-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   // A full device of the test's own where mknod is allowed, else a pipe nobody reads.

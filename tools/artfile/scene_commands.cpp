@@ -37,8 +37,8 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   const files::FileBytes file = files::ReadRegularFile(path, files::kMostInputBytes);
   if (!file.read) throw CommandError(Printable(path) + ": cannot read: " + file.why);
   if (file.cut)
-    throw CommandError(Printable(path) + ": larger than " +
-                       std::to_string(files::kMostInputBytes) + " bytes");
+    throw CommandError(Printable(path) + ": larger than " + std::to_string(files::kMostInputBytes) +
+                       " bytes");
   return {file.bytes.begin(), file.bytes.end()};
 }
 

@@ -18,17 +18,16 @@
 namespace {
 
 int CannotWrite(const char* path, const std::string& why) {
-  std::fprintf(stderr, "korvan-icon: %s: cannot write: %s\n", Printable(path).c_str(),
-               why.c_str());
+  std::fprintf(stderr, "korvan-icon: %s: cannot write: %s\n", Printable(path).c_str(), why.c_str());
   return 1;
 }
 
 // A size from 8 to 1024, or 0 with a message.
 int SizeOf(const std::string& text) {
-  const int size = text.find_first_not_of("0123456789") == std::string::npos && !text.empty() &&
-                           text.size() <= 4
-                       ? std::stoi(text)
-                       : 0;
+  const int size =
+      text.find_first_not_of("0123456789") == std::string::npos && !text.empty() && text.size() <= 4
+          ? std::stoi(text)
+          : 0;
   if (size >= 8 && size <= 1024) return size;
   std::fprintf(stderr, "korvan-icon: not a size from 8 to 1024: %s\n", Printable(text).c_str());
   return 0;

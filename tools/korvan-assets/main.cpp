@@ -62,8 +62,7 @@ bool ReadInput(const std::string& path, std::size_t limit, std::vector<std::uint
     return false;
   }
   if (file.cut) {
-    std::cerr << "korvan-assets: " << Printable(path) << ": larger than " << limit
-              << " bytes\n";
+    std::cerr << "korvan-assets: " << Printable(path) << ": larger than " << limit << " bytes\n";
     return false;
   }
   bytes.assign(file.bytes.begin(), file.bytes.end());
@@ -140,8 +139,8 @@ int Crunch(const std::string& in, const std::string& out, bool trim) {
   if (!ReadInput(in, files::kMostInputBytes, bytes)) return 1;
   const formats::SauceSplit split = formats::SplitSauce(bytes);
   if (split.data.size() != kScreenBytes) {
-    return Fail(Printable(in) + ": a screen is " + std::to_string(kScreenBytes) + " bytes, this file has " +
-                std::to_string(split.data.size()) +
+    return Fail(Printable(in) + ": a screen is " + std::to_string(kScreenBytes) +
+                " bytes, this file has " + std::to_string(split.data.size()) +
                 (split.sauce ? " before its SAUCE record" : ""));
   }
   ScreenImage screen{};

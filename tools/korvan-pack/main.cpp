@@ -57,13 +57,12 @@ int Check(const std::vector<std::string>& files, bool strict) {
     for (const pack::Finding& finding : scan.findings) {
       const bool error = finding.severity == pack::Severity::kError;
       (error ? errors : warnings) += 1;
-      std::printf("%s:%d: %s: %s\n", Printable(file).c_str(), finding.line, error ? "error" : "warning",
-                  Printable(finding.message).c_str());
+      std::printf("%s:%d: %s: %s\n", Printable(file).c_str(), finding.line,
+                  error ? "error" : "warning", Printable(finding.message).c_str());
     }
     std::printf("%s: %zu article%s, %d error%s, %d warning%s\n", Printable(file).c_str(),
-                scan.articles.size(),
-                scan.articles.size() == 1 ? "" : "s", errors, errors == 1 ? "" : "s", warnings,
-                warnings == 1 ? "" : "s");
+                scan.articles.size(), scan.articles.size() == 1 ? "" : "s", errors,
+                errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
     if ((errors > 0 || (strict && warnings > 0)) && status == 0) status = 1;
   }
   if (status == 0) std::printf("korvan-pack: %s\n", SumsRebuildHint().c_str());
