@@ -14,6 +14,7 @@
 
 #include "platform/output_file.h"
 #include "platform/printable.h"
+#include "platform/standard_streams.h"
 #include "tools/fontc/bdf.h"
 
 namespace {
@@ -82,7 +83,7 @@ void WritePng(const std::string& path, const Canvas& canvas, int scale) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
     std::fprintf(stderr, "usage: fontchart FONT.bdf CHART.png [SCALE]\n");
     return 2;
@@ -124,4 +125,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return files::FinishStandardStreams(Run(argc, argv), "fontchart");
 }

@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/input_file.h"
 #include "platform/printable.h"
+#include "platform/standard_streams.h"
 #include "tools/fontc/bdf.h"
 #include "tools/fontconv/psf.h"
 
@@ -55,7 +56,7 @@ std::optional<bdf::Glyph> Find(const std::vector<psf::Font>& inputs, char32_t cp
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr, "usage: fontconv OUTPUT.bdf COPYRIGHT INPUT.psf [MORE.psf ...]\n");
     return 2;
@@ -88,4 +89,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return files::FinishStandardStreams(Run(argc, argv), "fontconv");
 }
