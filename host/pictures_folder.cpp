@@ -52,7 +52,7 @@ std::string PicturesInUserDirs(const std::string& text, const std::string& home)
     if (!closed) continue;
     if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
       if (home.empty()) continue;
-      value = home + value.substr(5);
+      value.replace(0, 5, home);
     } else if (value.empty() || value[0] != '/') {
       continue;  // only the two forms the file may hold
     }
