@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/printable.h"
+
 namespace files {
 
 namespace {
@@ -116,9 +118,10 @@ bool OutputFile::MakeTemporary(mode_t mode) {
       return true;
     }
     if (errno == EEXIST || errno == ELOOP) continue;  // a name planted or left there
-    error_ = "cannot make a file in " +
-             (folder == "." ? std::string("the current folder") : "the folder " + folder) + ": " +
-             Reason(errno);
+    error_ =
+        "cannot make a file in " +
+        (folder == "." ? std::string("the current folder") : "the folder " + Printable(folder)) +
+        ": " + Reason(errno);
     return false;
   }
   error_ = "every temporary name beside it is taken";
