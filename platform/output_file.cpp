@@ -188,12 +188,16 @@ bool OutputFile::CommitNew(const std::string& path, bool& taken) {
     if (!failed()) error_ = "not open";
     return false;
   }
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
     temporary_.clear();
     path_ = path;
     return true;
   }
   int error = errno;
+#else
+  int error = ENOSYS;  // a C library without it (the WebAssembly builds)
+#endif
   if (error == EINVAL || error == ENOSYS) {
     // A file system without the no-replace rename: a hard link is made only to a free name.
     if (::link(temporary_.c_str(), path.c_str()) == 0) {
