@@ -145,24 +145,30 @@ struct Writer {
 
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
 
-// Inputs some of the commands read, made once by the tools themselves.
-const fs::path& Inputs() {
-  static const fs::path dir = [] {
-    const fs::path made =
-        fs::temp_directory_path() / ("korvan-writers-in-" + std::to_string(getpid()));
-    fs::remove_all(made);
-    fs::create_directories(made);
+// Inputs some of the commands read, made once by the tools themselves, removed at the end.
+struct InputsFolder {
+  fs::path dir = fs::temp_directory_path() / ("korvan-writers-in-" + std::to_string(getpid()));
+  InputsFolder() {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
     const auto make = [](std::vector<std::string> argv) {
       const Ran ran = RunCommand(argv);
       EXPECT_EQ(ran.status, 0) << argv[1] << " " << argv[2] << ": " << ran.err;
     };
-    make({KORVAN_ARTFILE, "export", kSource + "/assets/art/low_tide.kvs", made / "in.ans"});
-    make({KORVAN_ARTFILE, "font-export", kSource + "/assets/fonts/system.bdf", made / "in.psf"});
-    make({KORVAN_ASSETS, "export", "MainMenuScreen", made / "in.crunched"});
-    make({KORVAN_ASSETS, "export", "IntroScreen1", made / "in.bin"});
-    return made;
-  }();
-  return dir;
+    make({KORVAN_ARTFILE, "export", kSource + "/assets/art/low_tide.kvs", dir / "in.ans"});
+    make({KORVAN_ARTFILE, "font-export", kSource + "/assets/fonts/system.bdf", dir / "in.psf"});
+    make({KORVAN_ASSETS, "export", "MainMenuScreen", dir / "in.crunched"});
+    make({KORVAN_ASSETS, "export", "IntroScreen1", dir / "in.bin"});
+  }
+  ~InputsFolder() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+};
+
+const fs::path& Inputs() {
+  static const InputsFolder folder;
+  return folder.dir;
 }
 
 std::vector<Writer> AllWriters() {
