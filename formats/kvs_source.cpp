@@ -92,8 +92,9 @@ std::string NotInTheCodePage(char32_t cp) {
   if (cp == '\r') return "a carriage return inside the line; lines end with LF or CR LF";
   if (cp == '\t') return "a tab; write the blanks it stands for";
   const std::string_view standIn = PlainStandIn(cp);
+  const char quote = standIn.find('"') == std::string_view::npos ? '"' : '\'';
   return Quoted(cp) + " is not a code page 437 character" +
-         (standIn.empty() ? "" : "; write \"" + std::string(standIn) + "\" instead");
+         (standIn.empty() ? "" : "; write " + (quote + std::string(standIn) + quote) + " instead");
 }
 
 // One layer line: exactly 80 cells then '|'. Returns the code points. `row` lines of the
