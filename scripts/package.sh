@@ -49,10 +49,12 @@ apt-get install --simulate -qq "./$deb" >build/release/apt-simulate.log 2>&1 ||
 lintian --info --display-info --tag-display-limit 0 "$deb" >build/release/lintian.log 2>&1 || true
 grep -E '^[EW]: ' build/release/lintian.log &&
   { echo "FAILED: lintian reports errors or warnings (build/release/lintian.log)"; exit 1; }
-while read -r tag; do
-  grep -q -- "\`$tag\`" docs/packaging.md ||
-    { echo "FAILED: lintian's informational tag $tag is not justified in docs/packaging.md"; exit 1; }
-done < <(sed -n 's/^I: korvan: \([a-z0-9-]*\).*/\1/p' build/release/lintian.log | sort -u)
+# A tag is justified by its name in backquotes, or by its name and words as lintian prints
+# them before the file it names.
+while read -r tag words; do
+  grep -qF -- "\`$tag\`" docs/packaging.md || grep -qF -- "\`$tag $words\`" docs/packaging.md ||
+    { echo "FAILED: lintian's informational tag $tag $words is not justified in docs/packaging.md"; exit 1; }
+done < <(sed -n 's/^I: korvan: \([^[]*[^[ ]\).*/\1/p' build/release/lintian.log | sort -u)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
