@@ -62,13 +62,14 @@ FileBytes ReadRegularFile(const std::string& path, std::size_t limit) {
     file.why = std::move(opened.why);
     return file;
   }
+  file.opened = true;
   unsigned char chunk[65536];
   for (;;) {
     const ssize_t n = ::read(opened.descriptor, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      file.why = "read error after " + std::to_string(file.bytes.size()) +
-                 " bytes: " + std::strerror(errno);
+      file.why = std::string(std::strerror(errno)) + " after " + std::to_string(file.bytes.size()) +
+                 " bytes";
       ::close(opened.descriptor);
       return file;
     }
@@ -86,10 +87,14 @@ FileBytes ReadRegularFile(const std::string& path, std::size_t limit) {
   return file;
 }
 
+std::string Failure(const FileBytes& file) {
+  return (file.opened ? "cannot read: " : "cannot open: ") + file.why;
+}
+
 std::string ReadRegularText(const std::string& path, std::size_t limit, std::string& why) {
   FileBytes file = ReadRegularFile(path, limit);
   if (!file.read) {
-    why = std::move(file.why);
+    why = Failure(file);
     return {};
   }
   if (file.cut) {

@@ -26,8 +26,9 @@ struct OpenedFile {
 OpenedFile OpenRegularFile(const std::string& path);
 
 struct FileBytes {
-  bool read = false;  // the bytes are the file's (or, `cut`, its first `limit`)
-  bool cut = false;   // the file holds more than `limit` bytes
+  bool opened = false;  // it was opened (a failure after is a read error)
+  bool read = false;    // the bytes are the file's (or, `cut`, its first `limit`)
+  bool cut = false;     // the file holds more than `limit` bytes
   std::vector<unsigned char> bytes;
   std::string why;  // when not read: one line, without the name
 };
@@ -35,8 +36,12 @@ struct FileBytes {
 // The bytes of the regular file at `path`, at most `limit` of them.
 FileBytes ReadRegularFile(const std::string& path, std::size_t limit);
 
-// The same as text; `why` set and empty text when it cannot be read or holds more than
-// `limit` bytes.
+// What failed, as a message says it after the file's name: "cannot open: why" or
+// "cannot read: why".
+std::string Failure(const FileBytes& file);
+
+// The same as text; `why` set (as Failure says it, or "larger than N bytes") and empty text
+// when it cannot be read or holds more than `limit` bytes.
 std::string ReadRegularText(const std::string& path, std::size_t limit, std::string& why);
 
 }  // namespace files

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The one way files are written, where the writers' table (tests/writers) cannot see it: a
+// The one way files are written, where the writers' table (tests/outputs) cannot see it: a
 // name that must never be replaced, and what a failed write leaves.
 #include "platform/output_file.h"
 

@@ -7,7 +7,7 @@
 std::string ReadTextFile(const std::string& path) {
   std::string why;
   std::string text = files::ReadRegularText(path, files::kMostInputBytes, why);
-  if (!why.empty()) throw AssetError(Printable(path) + ": cannot read: " + why);
+  if (!why.empty()) throw AssetError(Printable(path) + ": " + why);
   return text;
 }
 

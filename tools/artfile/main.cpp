@@ -53,9 +53,9 @@ constexpr const char* kUsage =
     "or directory there is refused and left as it is); build, import, preview and\n"
     "font-import take - for standard output.\n"
     "\n"
-    "Exit status: 0 on success, 1 when a source is malformed (FILE:LINE: message) or cannot\n"
-    "be read, or the output cannot be written, 2 when the command line is wrong or standard\n"
-    "output or error cannot be written.\n";
+    "Exit status: 0 on success, 1 when a source is malformed (FILE:LINE[:COLUMN]: message)\n"
+    "or cannot be read, or the output cannot be written, 2 when the command line is wrong\n"
+    "or standard output or error cannot be written.\n";
 
 int Usage() {
   std::cerr << kUsage;

@@ -35,7 +35,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   const files::FileBytes file = files::ReadRegularFile(path, files::kMostInputBytes);
-  if (!file.read) throw CommandError(Printable(path) + ": cannot read: " + file.why);
+  if (!file.read) throw CommandError(Printable(path) + ": " + files::Failure(file));
   if (file.cut)
     throw CommandError(Printable(path) + ": larger than " + std::to_string(files::kMostInputBytes) +
                        " bytes");
@@ -92,6 +92,9 @@ int Run(Command command) {
   try {
     command();
     return 0;
+  } catch (const formats::KvsError& error) {
+    std::cerr << error.what() << "\n";  // file:line[:column]: message, as build gives it
+    return 1;
   } catch (const std::exception& error) {
     std::cerr << "korvan-artfile: " << error.what() << "\n";
     return 1;

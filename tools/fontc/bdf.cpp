@@ -69,7 +69,7 @@ int HexDigit(char c) {
 Font Read(const std::string& path) {
   std::string why;
   std::string text = files::ReadRegularText(path, files::kMostInputBytes, why);
-  if (!why.empty()) throw Error(Printable(path) + ": cannot read: " + why);
+  if (!why.empty()) throw Error(Printable(path) + ": " + why);
   Parser p{path, std::istringstream(std::move(text)), 0, {}};
   Font font;
   std::array<bool, kCodes> seen{};

@@ -36,7 +36,7 @@ constexpr Equivalent kEquivalents[] = {
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
   const files::FileBytes file = files::ReadRegularFile(path, files::kMostInputBytes);
   if (!file.read || file.cut)
-    throw psf::Error(Printable(path) + ": cannot read: " + (file.cut ? "too large" : file.why));
+    throw psf::Error(Printable(path) + ": " + (file.cut ? "too large" : files::Failure(file)));
   return {file.bytes.begin(), file.bytes.end()};
 }
 

@@ -25,7 +25,7 @@ void Dump(std::ostream& out, const bdf::Font& font, int first, int last) {
 std::map<int, bdf::Glyph> Read(const std::string& path) {
   std::string why;
   std::istringstream in(files::ReadRegularText(path, files::kMostInputBytes, why));
-  if (!why.empty()) throw bdf::Error(Printable(path) + ": cannot read: " + why);
+  if (!why.empty()) throw bdf::Error(Printable(path) + ": " + why);
   std::map<int, bdf::Glyph> glyphs;
   std::string line;
   int lineNumber = 0;

@@ -58,7 +58,7 @@ constexpr const char* kUsage =
 bool ReadInput(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
   const files::FileBytes file = files::ReadRegularFile(path, limit);
   if (!file.read) {
-    std::cerr << "korvan-assets: " << Printable(path) << ": cannot read: " << file.why << "\n";
+    std::cerr << "korvan-assets: " << Printable(path) << ": " << files::Failure(file) << "\n";
     return false;
   }
   if (file.cut) {

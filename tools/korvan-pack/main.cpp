@@ -20,9 +20,11 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  check FILE ...    report every format rule each pack breaks, as FILE:LINE: lines\n"
-    "                    (lines counted from 1). Errors break the reading of the pack:\n"
-    "                    more than 6 articles, a missing terminator line, anything after\n"
-    "                    the last terminator line, more than 199 body lines, an empty pack.\n"
+    "                    (FILE:LINE:COLUMN: for one place in the line, both counted from\n"
+    "                    1). Errors break the reading of the pack: more than 6 articles, a\n"
+    "                    missing terminator line, anything after the last terminator\n"
+    "                    line, more than 199 body lines, an empty pack; and a terminator\n"
+    "                    with blanks or capitals (a body line), and UTF-8 text.\n"
     "                    Warnings are text cut when shown: body lines over 76 columns,\n"
     "                    titles over 20 characters (menu) or 33 (reader), authors over 32,\n"
     "                    dates over 13; and control bytes, shown as glyphs: a 10 without a\n"
@@ -35,13 +37,6 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 when every pack passes, 1 when one breaks a rule, 2 when a file cannot\n"
     "be read, the command line is wrong or standard output cannot be written.\n";
-
-// CP437 bytes as UTF-8.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (const char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
-  return out;
-}
 
 int Check(const std::vector<std::string>& files, bool strict) {
   int status = 0;
@@ -57,8 +52,10 @@ int Check(const std::vector<std::string>& files, bool strict) {
     for (const pack::Finding& finding : scan.findings) {
       const bool error = finding.severity == pack::Severity::kError;
       (error ? errors : warnings) += 1;
-      std::printf("%s:%d: %s: %s\n", Printable(file).c_str(), finding.line,
-                  error ? "error" : "warning", Printable(finding.message).c_str());
+      const std::string column =
+          finding.column > 0 ? ":" + std::to_string(finding.column) : std::string();
+      std::printf("%s:%d%s: %s: %s\n", Printable(file).c_str(), finding.line, column.c_str(),
+                  error ? "error" : "warning", finding.message.c_str());
     }
     std::printf("%s: %zu article%s, %d error%s, %d warning%s\n", Printable(file).c_str(),
                 scan.articles.size(), scan.articles.size() == 1 ? "" : "s", errors,
@@ -89,9 +86,9 @@ int Stats(const std::vector<std::string>& files) {
         notes += "  (" + std::to_string(article.bodyLines) + " in the file)";
       if (!article.terminated) notes += "  (no terminator)";
       if (entry > pack::kMenuEntries) notes += "  (not in the menu)";
-      std::printf("  %5d  %5d  %5d  %s%s\n", entry, article.startLine,
-                  pack::HeldLines(article.bodyLines),
-                  Printable(article.title.substr(0, pack::kMenuTitleWidth)).c_str(), notes.c_str());
+      std::printf(
+          "  %5d  %5d  %5d  %s%s\n", entry, article.startLine, pack::HeldLines(article.bodyLines),
+          Utf8OfCp437(article.title.substr(0, pack::kMenuTitleWidth)).c_str(), notes.c_str());
     }
   }
   return status;

@@ -264,7 +264,7 @@ void Fill(const fs::path& folder) {
   close(fd);
 }
 
-class Writers : public ::testing::TestWithParam<Writer> {
+class FileWriters : public ::testing::TestWithParam<Writer> {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("korvan-writers-" + std::to_string(getpid()));
@@ -300,7 +300,7 @@ class Writers : public ::testing::TestWithParam<Writer> {
   fs::path root_;
 };
 
-TEST_P(Writers, WriteAWholeFileOverNothingButARegularFileAndReportEveryFailure) {
+TEST_P(FileWriters, WriteAWholeFileOverNothingButARegularFileAndReportEveryFailure) {
   const Writer& writer = GetParam();
   {
     SCOPED_TRACE("no file there");
@@ -418,7 +418,7 @@ std::string NameOf(const ::testing::TestParamInfo<Writer>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWriter, Writers, ::testing::ValuesIn(AllWriters()), NameOf);
+INSTANTIATE_TEST_SUITE_P(EveryWriter, FileWriters, ::testing::ValuesIn(AllWriters()), NameOf);
 
 // Commands that write to standard output: a full one gives exit status 2 and a message.
 TEST(FullStandardOutput, GivesExitStatusTwoAndAMessage) {
