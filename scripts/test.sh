@@ -29,6 +29,7 @@ command -v node >/dev/null || test_packages+=(nodejs)
 command -v npm >/dev/null || test_packages+=(npm)
 scripts/deps.sh "${test_packages[@]}"
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 logs=build/test-logs
 rm -rf "$logs"
 mkdir -p "$logs"
