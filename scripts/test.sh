@@ -7,8 +7,8 @@
 # edition (build-web, scripts/web.sh) in headless Chromium and under Node. Warnings are errors.
 #
 # The phases run side by side in three stages: the checks and the builds (clang-tidy after the
-# g++ build, the web edition after the package), then the three test runs, then the fuzz
-# targets. Each phase writes build/test-logs/<phase>.log, printed whole under its title when
+# g++ build, the web edition after the package), then the three test runs (one after another
+# on a machine of fewer than 8 cores), then the fuzz targets. Each phase writes build/test-logs/<phase>.log, printed whole under its title when
 # the phase ends; any failed phase fails the command at the end of its stage.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the parallel jobs of each phase.
 set -euo pipefail
@@ -132,9 +132,14 @@ run_phase sanitize-build "clang build with sanitizers (build/sanitize)" sanitize
   run_phase web-build "web edition (build-web/site)" web_build; } &
 end_stage
 
-run_phase gxx-tests "g++ tests (build/test)" ctest --preset test -j "$jobs" &
-run_phase sanitize-tests "tests under sanitizers (build/sanitize)" ctest --preset sanitize -j "$jobs" &
-run_phase web-tests "web edition in headless Chromium, and under Node" web_tests &
+# Some tests race the wall clock (tmux, Xvfb, xterm, Chromium) and would starve with all
+# three runs on a few cores: there, the runs go one after another.
+test_run() {
+  if [ "$(nproc)" -ge 8 ]; then run_phase "$@" & else run_phase "$@" || true; fi
+}
+test_run gxx-tests "g++ tests (build/test)" ctest --preset test -j "$jobs"
+test_run sanitize-tests "tests under sanitizers (build/sanitize)" ctest --preset sanitize -j "$jobs"
+test_run web-tests "web edition in headless Chromium, and under Node" web_tests
 end_stage
 
 run_phase fuzz "fuzz targets, 20 s each, $jobs at a time, from their seed corpora" fuzz &
