@@ -8,8 +8,9 @@
 #
 # The phases run side by side in three stages: the checks and the builds (clang-tidy after the
 # g++ build, the web edition after the package), then the three test runs (one after another
-# on a machine of fewer than 8 cores), then the fuzz targets. Each phase writes build/test-logs/<phase>.log, printed whole under its title when
-# the phase ends; any failed phase fails the command at the end of its stage.
+# on a machine of fewer than 8 cores), then the fuzz targets. Each phase writes
+# build/test-logs/<phase>.log, printed whole under its title when the phase ends; any failed
+# phase fails the command at the end of its stage.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the parallel jobs of each phase.
 set -euo pipefail
 cd "$(dirname "$0")/.."
