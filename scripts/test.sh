@@ -3,8 +3,9 @@
 # Installs what is missing, checks the layout, builds everything and runs the whole test suite:
 # a build with g++ (build/test) and clang-tidy over it, the same suite under address and
 # undefined-behaviour sanitizers with clang (build/sanitize), a short run of each fuzz target,
-# the Debian package from the Release build (build/release, scripts/package.sh), and the web
-# edition (build-web, scripts/web.sh) in headless Chromium and under Node. Warnings are errors.
+# the Debian package from the Release build (build/release, scripts/package.sh: lintian, and a
+# second build in another folder that must give the same package), and the web edition
+# (build-web, scripts/web.sh) in headless Chromium and under Node. Warnings are errors.
 #
 # The phases run side by side in three stages: the checks and the builds (clang-tidy after the
 # g++ build, the web edition after the package), then the three test runs (one after another
@@ -21,7 +22,7 @@ test_packages=(
   clang clang-format clang-tidy git
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   tmux xterm ncurses-term xvfb xauth xdotool x11-apps libxtst-dev libxdamage-dev
-  desktop-file-utils appstream man-db groff-base
+  desktop-file-utils appstream man-db groff-base lintian
   ansilove chromium
   dpkg-dev file emscripten
 )
