@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/pictures_folder.h"
 #include "host/screenshot.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/x11_watch.h"
@@ -67,6 +68,10 @@ void WindowHost::TakeInput() {
     lastEventsTaken_ = wall;
   }
   ThrowIfClosed();
+  if (titleUntil_ != host::kNever && wall >= titleUntil_) {
+    SDL_SetWindowTitle(display_.window(), kWindowTitle);
+    titleUntil_ = host::kNever;
+  }
 }
 
 void WindowHost::WaitForInput(std::int64_t until) {
@@ -167,14 +172,20 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
       display_.ToggleFullscreen(clock_.Wall());
       break;
     case keys::KeyAction::Screenshot:
-      if (const std::string name = host::SaveScreenshot(machine_.vga(), pacer_.DisplayTime());
-          !name.empty()) {
-        std::fprintf(stderr, "korvan: saved %s\n", name.c_str());
-      } else {
-        std::fprintf(stderr, "korvan: cannot write a screenshot in the current directory\n");
-      }
+      TakeScreenshot();
       break;
   }
+}
+
+void WindowHost::TakeScreenshot() {
+  const host::Screenshot shot =
+      host::SaveScreenshot(machine_.vga(), pacer_.DisplayTime(),
+                           host::PicturesFolder(host::UserFoldersFromEnvironment()));
+  // Told at once: on standard error, and in the window's title for a few seconds.
+  std::fprintf(stderr, "korvan: %s\n", shot.notice.c_str());
+  const std::string title = std::string(kWindowTitle) + " - " + shot.notice;
+  SDL_SetWindowTitle(display_.window(), title.c_str());
+  titleUntil_ = clock_.Wall() + kNoticeMicroseconds;
 }
 
 void WindowHost::HandleText(const char* text) {

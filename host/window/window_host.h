@@ -68,11 +68,16 @@ class WindowHost final : public host::HostFrontend, private host::PacerIo {
   bool synced_ = false;
   std::optional<PendingText> pendingText_;
   bool lastKeyWasRepeat_ = false;
+  // How long the window's title tells what the screenshot key did.
+  static constexpr std::int64_t kNoticeMicroseconds = 4'000'000;
+  std::int64_t titleUntil_ = host::kNever;  // wall time; the title holds a notice
 
   // host::PacerIo
   // Takes the events that came, and ends the run if the window was closed.
   void TakeInput() override;
   void WaitForInput(std::int64_t until) override;
+  // The title's notice ends.
+  std::int64_t InputDeadline() const override { return titleUntil_; }
   bool Behind() const override { return !frozen_ && picture_.Behind(machine_.vga()); }
   std::int64_t NextOwnChange(std::int64_t frame) const override;
   // Shows the picture at program time `time`; false when nothing had changed.
@@ -81,6 +86,7 @@ class WindowHost final : public host::HostFrontend, private host::PacerIo {
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleText(const char* text);
+  void TakeScreenshot();
   void ThrowIfClosed() const;
 };
 
