@@ -2,9 +2,12 @@
 #include "tests/window/intro_pictures.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,6 +77,29 @@ DamageWatch::DamageWatch(Display* display, Window window) : display_(display), w
   const WindowSize size = SizeOf(display_, window_);
   width_ = size.width;
   height_ = size.height;
+  XWindowAttributes attributes{};
+  if (XShmQueryExtension(display_) == True &&
+      XGetWindowAttributes(display_, window_, &attributes) != 0) {
+    auto* segment = new XShmSegmentInfo{};
+    XImage* image = XShmCreateImage(
+        display_, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
+        segment, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
+    if (image != nullptr) {
+      segment->shmid = shmget(
+          IPC_PRIVATE,
+          static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height),
+          IPC_CREAT | 0600);
+      segment->shmaddr = image->data = static_cast<char*>(shmat(segment->shmid, nullptr, 0));
+      segment->readOnly = False;
+      XShmAttach(display_, segment);
+      XSync(display_, False);
+      shmctl(segment->shmid, IPC_RMID, nullptr);
+      image_ = image;
+      segment_ = segment;
+    } else {
+      delete segment;
+    }
+  }
   XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   XSync(display_, False);
   last_ = Read();
@@ -81,6 +107,15 @@ DamageWatch::DamageWatch(Display* display, Window window) : display_(display), w
 
 DamageWatch::~DamageWatch() {
   XDamageDestroy(display_, damage_);
+  if (auto* segment = static_cast<XShmSegmentInfo*>(segment_)) {
+    XShmDetach(display_, segment);
+    XSync(display_, False);
+    shmdt(segment->shmaddr);
+    auto* image = static_cast<XImage*>(image_);
+    image->data = nullptr;
+    XDestroyImage(image);
+    delete segment;
+  }
   XSync(display_, False);
 }
 
@@ -93,8 +128,11 @@ void DamageWatch::Key(unsigned long keysym) {
 
 Pixels DamageWatch::Read() const {
   Pixels pixels;
-  XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
-                            static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+  auto* shared = static_cast<XImage*>(image_);
+  XImage* image = shared;
+  if (shared == nullptr || !XShmGetImage(display_, window_, shared, 0, 0, AllPlanes))
+    image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
+                      static_cast<unsigned>(height_), AllPlanes, ZPixmap);
   if (image == nullptr) return pixels;
   pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   if (image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->blue_mask == 0xFF) {
@@ -109,7 +147,7 @@ Pixels DamageWatch::Read() const {
         pixels[static_cast<std::size_t>(y) * width_ + x] =
             static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
   }
-  XDestroyImage(image);
+  if (image != shared) XDestroyImage(image);
   return pixels;
 }
 

@@ -45,6 +45,10 @@ class DamageWatch {
   int eventBase_ = 0;
   int width_ = 0, height_ = 0;
   Pixels last_;
+  // The window is read through memory shared with the X server where it can be, which keeps
+  // each read well inside a frame: one that came late would miss a picture.
+  void* image_ = nullptr;    // the XImage over the shared memory
+  void* segment_ = nullptr;  // its XShmSegmentInfo
 
   Pixels Read() const;
 };
