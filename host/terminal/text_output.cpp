@@ -8,7 +8,9 @@ TextOutput::TextOutput(ColourMode colours, bool cursorShapes) : encoder_(colours
 }
 
 void TextOutput::Layout(const TerminalGeometry& geometry) {
-  encoder_.SetOrigin((geometry.size.rows - kRows) / 2, (geometry.size.columns - kColumns) / 2);
+  const int top = (geometry.size.rows - kRows) / 2;
+  encoder_.SetOrigin(top, (geometry.size.columns - kColumns) / 2);
+  endRow_ = top + kRows;
 }
 
 void TextOutput::Erase(std::string&) { encoder_.Forget(); }

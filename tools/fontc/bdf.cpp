@@ -2,16 +2,19 @@
 #include "tools/fontc/bdf.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/printable.h"
 
 namespace bdf {
 namespace {
 
 struct Parser {
   std::string path;
-  std::ifstream in;
+  std::istringstream in;
   int lineNumber = 0;
   std::string line;
 
@@ -64,8 +67,10 @@ int HexDigit(char c) {
 }  // namespace
 
 Font Read(const std::string& path) {
-  Parser p{path, std::ifstream(path), 0, {}};
-  if (!p.in) throw Error(path + ": cannot open");
+  std::string why;
+  std::string text = files::ReadRegularText(path, files::kMostInputBytes, why);
+  if (!why.empty()) throw Error(Printable(path) + ": " + why);
+  Parser p{path, std::istringstream(std::move(text)), 0, {}};
   Font font;
   std::array<bool, kCodes> seen{};
 
@@ -169,8 +174,7 @@ Font Read(const std::string& path) {
 }
 
 void Write(const std::string& path, const Font& font, const std::string& copyright) {
-  std::ofstream out(path);
-  if (!out) throw Error(path + ": cannot write");
+  std::ostringstream out;
   out << "STARTFONT 2.1\n";
   out << "FONT -korvan-" << font.name << "-medium-r-normal--16-160-75-75-c-80-ibm-cp437\n";
   out << "SIZE 16 75 75\n";
@@ -199,7 +203,8 @@ void Write(const std::string& path, const Font& font, const std::string& copyrig
     out << "ENDCHAR\n";
   }
   out << "ENDFONT\n";
-  if (!out) throw Error(path + ": write failed");
+  if (std::string why; !files::WriteFile(path, out.str(), why))
+    throw Error(Printable(path) + ": cannot write: " + why);
 }
 
 }  // namespace bdf

@@ -8,13 +8,15 @@
 // an equivalent listed below). Code 0 is blank. If any code finds no glyph, the codes are
 // listed and nothing is written. Inputs are uncompressed; in bash pass <(zcat FILE.psf.gz).
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/input_file.h"
+#include "platform/printable.h"
+#include "platform/standard_streams.h"
 #include "tools/fontc/bdf.h"
 #include "tools/fontconv/psf.h"
 
@@ -32,10 +34,10 @@ constexpr Equivalent kEquivalents[] = {
 };
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw psf::Error(path + ": cannot open");
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-  return {bytes.begin(), bytes.end()};
+  const files::FileBytes file = files::ReadRegularFile(path, files::kMostInputBytes);
+  if (!file.read || file.cut)
+    throw psf::Error(Printable(path) + ": " + (file.cut ? "too large" : files::Failure(file)));
+  return {file.bytes.begin(), file.bytes.end()};
 }
 
 std::optional<bdf::Glyph> Find(const std::vector<psf::Font>& inputs, char32_t cp) {
@@ -54,7 +56,7 @@ std::optional<bdf::Glyph> Find(const std::vector<psf::Font>& inputs, char32_t cp
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr, "usage: fontconv OUTPUT.bdf COPYRIGHT INPUT.psf [MORE.psf ...]\n");
     return 2;
@@ -87,4 +89,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return files::FinishStandardStreams(Run(argc, argv), "fontconv");
 }
