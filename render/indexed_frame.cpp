@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace render {
 
@@ -142,6 +143,18 @@ void IndexedFrame::NoteBlinking(const pc::VgaAdapter& vga, bool text) {
     for (int cell = 0; cell < kCells && !textBlinks_; ++cell)
       textBlinks_ = (vga.CellAttr(cell) & 0x80) != 0 &&
                     (vga.CellAttr(cell) & 0x0F) != ((vga.CellAttr(cell) >> 4) & 7);
+}
+
+std::int64_t IndexedFrame::NextOwnChange(std::int64_t frame) const {
+  using pc::VideoTiming;
+  std::int64_t next = -1;
+  for (const auto& [blinks, period] : {std::pair{cursorBlinks_, VideoTiming::kCursorBlinkFrames},
+                                       std::pair{textBlinks_, VideoTiming::kCharBlinkFrames}}) {
+    if (!blinks) continue;
+    const std::int64_t turn = (frame / period + 1) * period;
+    next = next < 0 ? turn : std::min(next, turn);
+  }
+  return next;
 }
 
 Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) {

@@ -54,6 +54,9 @@ class IndexedFrame {
   // Whether the current picture changes by itself with the cursor or the character blink.
   bool cursorBlinks() const { return cursorBlinks_; }
   bool textBlinks() const { return textBlinks_; }
+  // The first emulated frame after `frame` in which it does (the cursor or the text blink
+  // turns); -1 when it keeps still.
+  std::int64_t NextOwnChange(std::int64_t frame) const;
 
  private:
   static constexpr int kCells = kColumns * kRows;

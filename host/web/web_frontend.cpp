@@ -57,10 +57,6 @@ void ToRgba(std::uint32_t* pixels, int pitch, const render::Rect& area) {
   }
 }
 
-std::int64_t NextMultiple(std::int64_t frame, std::int64_t period) {
-  return (frame / period + 1) * period;
-}
-
 std::string Utf8Of(char32_t c) {
   std::string out;
   AppendUtf8(out, c);
@@ -164,13 +160,8 @@ void WebFrontend::KeyDown(const keys::KeyPress& press, char32_t typed) {
 }
 
 std::int64_t WebFrontend::NextOwnChange(std::int64_t frame) const {
-  using pc::VideoTiming;
-  if (hidden_) return host::kNever;
-  std::int64_t next = host::kNever;
-  if (picture_.cursorBlinks()) next = NextMultiple(frame, VideoTiming::kCursorBlinkFrames);
-  if (picture_.textBlinks())
-    next = std::min(next, NextMultiple(frame, VideoTiming::kCharBlinkFrames));
-  return next;
+  const std::int64_t next = hidden_ ? -1 : picture_.NextOwnChange(frame);
+  return next < 0 ? host::kNever : next;
 }
 
 bool WebFrontend::Present(std::int64_t time) {

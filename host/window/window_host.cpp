@@ -21,11 +21,6 @@ namespace {
 
 constexpr std::uint16_t kLockModifiers = KMOD_NUM | KMOD_CAPS | KMOD_SCROLL;
 
-// The first frame after `frame` that is a multiple of `period`.
-std::int64_t NextMultiple(std::int64_t frame, std::int64_t period) {
-  return (frame / period + 1) * period;
-}
-
 }  // namespace
 
 WindowHost::WindowHost(pc::Machine& machine, WindowDisplay& display, Probe& probe)
@@ -87,13 +82,8 @@ void WindowHost::WaitForInput(std::int64_t until) {
 }
 
 std::int64_t WindowHost::NextOwnChange(std::int64_t frame) const {
-  using pc::VideoTiming;
-  if (frozen_) return host::kNever;
-  std::int64_t next = host::kNever;
-  if (picture_.cursorBlinks()) next = NextMultiple(frame, VideoTiming::kCursorBlinkFrames);
-  if (picture_.textBlinks())
-    next = std::min(next, NextMultiple(frame, VideoTiming::kCharBlinkFrames));
-  return next;
+  const std::int64_t next = frozen_ ? -1 : picture_.NextOwnChange(frame);
+  return next < 0 ? host::kNever : next;
 }
 
 bool WindowHost::Present(std::int64_t time) {

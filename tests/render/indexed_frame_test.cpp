@@ -140,6 +140,8 @@ TEST_F(IndexedFrameTest, TheCursorAndBlinkingTextTurnWithTheirPhases) {
   frame.Update(vga, 0);
   EXPECT_TRUE(frame.cursorBlinks());
   EXPECT_FALSE(frame.textBlinks());
+  EXPECT_EQ(frame.NextOwnChange(0), pc::VideoTiming::kCursorBlinkFrames);
+  EXPECT_EQ(frame.NextOwnChange(20), 24);
   const std::int64_t cursorOff = pc::VideoTiming::FrameStart(pc::VideoTiming::kCursorBlinkFrames);
   EXPECT_FALSE(frame.Update(vga, cursorOff).empty());
   ExpectSameAsRenderer(cursorOff);
@@ -156,6 +158,15 @@ TEST_F(IndexedFrameTest, TheCursorAndBlinkingTextTurnWithTheirPhases) {
   EXPECT_EQ(blinking.top, 4 * 16);
   EXPECT_EQ(blinking.bottom, 7 * 16);
   ExpectSameAsRenderer(blinkOff);
+
+  // Without the cursor only the text turns, every 16 frames; a still picture never does.
+  vga.WritePort(0x3D4, 0x0A);
+  vga.WritePort(0x3D5, 0x20);
+  frame.Update(vga, blinkOff);
+  EXPECT_EQ(frame.NextOwnChange(20), 32);
+  vga.SetCell(500, 'B', 0x0E);
+  frame.Update(vga, blinkOff);
+  EXPECT_EQ(frame.NextOwnChange(20), -1);
 }
 
 TEST_F(IndexedFrameTest, EveryCodeAttributeAndPhaseIsTheRenderersPicture) {
