@@ -5,6 +5,9 @@
 
 #include <cctype>
 
+#include "app/viewer.h"
+#include "formats/scene_file.h"
+
 namespace host {
 
 namespace {
@@ -41,10 +44,42 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The endings the viewer takes: the scene's formats and korvan's sources.
+std::string ViewEndings() {
+  std::vector<std::string> endings = formats::SceneEndings();
+  endings.push_back(".kvs");
+  return formats::JoinedList(endings, " and ");
+}
+
+// An option and its meaning, the meaning from column 23 in lines of at most 80 columns.
+std::string OptionText(const std::string& option, const std::string& meaning) {
+  constexpr std::size_t kIndent = 22, kWidth = 80;
+  std::string text = "  " + option;
+  text += text.size() < kIndent ? std::string(kIndent - text.size(), ' ')
+                                : "\n" + std::string(kIndent, ' ');
+  std::size_t column = kIndent;
+  std::size_t at = 0;
+  while (at < meaning.size()) {
+    const std::size_t end = std::min(meaning.find(' ', at), meaning.size());
+    const std::string word = meaning.substr(at, end - at);
+    if (column > kIndent && column + 1 + word.size() > kWidth) {
+      text += "\n" + std::string(kIndent, ' ');
+      column = kIndent;
+    } else if (column > kIndent) {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += word.size();
+    at = end + 1;
+  }
+  return text + "\n";
+}
+
 }  // namespace
 
 std::string HelpText() {
-  return "Usage: korvan [OPTION]...\n"
+  return std::string("Usage: korvan [OPTION]...\n") +
          "Reads KoRVaN Issue ][, an electronic magazine for the 80x25 colour text screen.\n"
          "\n"
          "Front-ends (by default a window when a graphical display is available, else the\n"
@@ -68,9 +103,16 @@ std::string HelpText() {
          "                      the picture itself where the terminal says it can show it\n"
          "  --open SECTION[/N]  open the magazine at a section (editorials, articles,\n"
          "                      reviews, interviews or artwork) or at its Nth article or art\n"
-         "                      piece, past the font selector and the intro screens\n"
-         "  --view FILE...      show .ans, .bin, .xb and .kvs files instead of the magazine:\n"
-         "                      Left/Right other files, F1 the file's SAUCE record\n"
+         "                      piece, past the font selector and the intro screens\n" +
+         OptionText("--view FILE...",
+                    "show the art scene's files instead of the magazine: " + ViewEndings() +
+                        "; Left/Right other files, F1 the file's SAUCE record, Space plays an "
+                        ".ans file at a baud rate") +
+         OptionText("--baud RATE",
+                    "with --view: play each .ans file as it would arrive at "
+                    "RATE bits a second (" +
+                        std::to_string(kMinBaud) + "-" + std::to_string(kMaxBaud) +
+                        "); Space pauses, Enter finishes") +
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"
@@ -156,6 +198,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0)
         o.viewFiles.push_back(arguments[++i]);
       if (o.viewFiles.empty()) return fail("--view needs at least one file");
+    } else if (arg == "--baud") {
+      if (!value(v)) return fail("--baud needs a rate in bits a second");
+      const auto n = Number(v, kMinBaud, kMaxBaud);
+      if (!n)
+        return fail("--baud: not a rate from " + std::to_string(kMinBaud) + " to " +
+                    std::to_string(kMaxBaud) + ": " + v);
+      o.baud = static_cast<int>(*n);
     } else if (arg == "--terminal-output") {
       if (!value(v)) return fail("--terminal-output needs text, sixel, kitty or auto");
       if (v == "text") {
@@ -180,6 +229,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   }
   if (frontends > 1) return fail("choose one of --window, --terminal and --headless");
   if (o.openSection != 0 && !o.viewFiles.empty()) return fail("choose one of --open and --view");
+  if (o.baud != 0 && o.viewFiles.empty()) return fail("--baud needs --view");
   if (o.help || o.version) return parsed;
   if (o.frontend == FrontendKind::Headless && o.script.empty())
     return fail("--headless needs --script FILE");

@@ -76,7 +76,7 @@ long Differences(const PngPixels& korvan, const PngPixels& other, int cellWidth)
 
 std::set<std::uint32_t> StandardColours() {
   std::set<std::uint32_t> colours;
-  for (const auto& e : StandardPalette())
+  for (const auto& e : formats::StandardPalette())
     colours.insert(std::uint32_t{pc::DacTo8Bit(e[0])} << 16 |
                    std::uint32_t{pc::DacTo8Bit(e[1])} << 8 | pc::DacTo8Bit(e[2]));
   return colours;
@@ -168,7 +168,7 @@ TEST_F(AnsiloveTest, AnsiAndBinExportsDifferOnlyWhereItsFontDiffers) {
     const std::string name = source.stem().string();
     const formats::Picture picture =
         formats::PictureOfKvs(ReadKvs(source.string(), {.height = 0, .allowUnwritten = true}));
-    const PngPixels ours = Pixels(RenderPicture(picture, SystemFont()));
+    const PngPixels ours = Pixels(RenderPicture(picture, formats::SystemFont()));
     const PngPixels inTheirFont = Pixels(RenderPicture(picture, theirs));
     // ansilove takes an .ANS's 9-pixel letter spacing from the record, and draws a .BIN in
     // 8-pixel columns whatever the record says.

@@ -71,7 +71,7 @@ formats::Font ReadFontFile(const std::string& path) {
 }
 
 formats::Font ChosenFont(const std::string& font) {
-  if (font.empty()) return SystemFont();
+  if (font.empty()) return formats::SystemFont();
   if (font.size() == 1 && font[0] >= '1' && font[0] <= '5') return MagazineFont(font[0] - '0');
   return ReadFontFile(font);
 }
@@ -112,7 +112,7 @@ int ExportScene(const std::string& source, const std::string& out, const SceneOp
     if (!options.date.empty()) sauce.date = options.date;
     if (format == formats::SceneFormat::XBin) {
       picture.font = ChosenFont(options.font);
-      picture.palette = StandardPalette();
+      picture.palette = formats::StandardPalette();
     }
     if (format == formats::SceneFormat::Ansi) {
       int controls = 0;

@@ -79,7 +79,7 @@ bool SceneFileOf(const ResourceEntry& entry, const std::string& path, int font,
   const auto format = *formats::SceneFormatOfName(path);
   if (format == formats::SceneFormat::XBin) {
     picture.font = MagazineFont(font);
-    picture.palette = StandardPalette();
+    picture.palette = formats::StandardPalette();
   }
   bytes = formats::WriteScene(format, picture);
   return true;
