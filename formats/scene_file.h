@@ -25,17 +25,18 @@ struct SceneFormatInfo {
   std::array<std::string_view, 3> extensions;  // lower case, no dot; the first is the usual one
   bool written;      // korvan writes it (the export commands): it holds cells and colours
   bool carriesFont;  // the file holds its own font and palette
+  bool holdsBlink;   // attribute bit 7 may blink (else it is always a bright background)
 };
 
 inline constexpr std::array<SceneFormatInfo, 8> kSceneFormats = {{
-    {SceneFormat::Ansi, "ANSi", {"ans"}, true, false},
-    {SceneFormat::Bin, "Binary text", {"bin"}, true, false},
-    {SceneFormat::XBin, "XBin", {"xb"}, true, true},
-    {SceneFormat::Artworx, "Artworx", {"adf"}, true, true},
-    {SceneFormat::IceDraw, "iCE Draw", {"idf"}, true, true},
-    {SceneFormat::PcBoard, "PCBoard", {"pcb"}, true, false},
-    {SceneFormat::Tundra, "TundraDraw", {"tnd"}, true, false},
-    {SceneFormat::Ascii, "ASCII", {"asc", "nfo", "diz"}, false, false},
+    {SceneFormat::Ansi, "ANSi", {"ans"}, true, false, true},
+    {SceneFormat::Bin, "Binary text", {"bin"}, true, false, true},
+    {SceneFormat::XBin, "XBin", {"xb"}, true, true, true},
+    {SceneFormat::Artworx, "Artworx", {"adf"}, true, true, false},
+    {SceneFormat::IceDraw, "iCE Draw", {"idf"}, true, true, false},
+    {SceneFormat::PcBoard, "PCBoard", {"pcb"}, true, false, true},
+    {SceneFormat::Tundra, "TundraDraw", {"tnd"}, true, false, false},
+    {SceneFormat::Ascii, "ASCII", {"asc", "nfo", "diz"}, false, false, false},
 }};
 
 const SceneFormatInfo& InfoOf(SceneFormat format);
