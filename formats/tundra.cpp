@@ -127,24 +127,45 @@ ReadResult ReadTundra(std::span<const std::uint8_t> file, int columns) {
                                        });
   if (!damage.empty()) result.damage = damage;
 
-  // Standard colours keep their numbers; the others, most used first, take the free ones.
+  // Standard colours keep their numbers; the others take the free ones: the most used first,
+  // then each time the one farthest from those taken, so that too many colours still spread
+  // over the 16.
   std::array<Rgb, 16> colours{};
   std::array<bool, 16> taken{};
   for (std::size_t i = 0; i < 16; ++i) colours[i] = ScreenColour(standard[i]);
   std::vector<std::pair<std::size_t, Rgb>> others;
+  std::vector<Rgb> chosen;  // the standard colours the file uses
   for (const auto& [rgb, count] : uses) {
     const auto standardAt = std::find(colours.begin(), colours.end(), rgb);
     if (standardAt != colours.end()) {
       taken[static_cast<std::size_t>(standardAt - colours.begin())] = true;
+      chosen.push_back(rgb);
     } else {
       others.push_back({count, rgb});
     }
   }
   std::stable_sort(others.begin(), others.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<int> nearest(others.size(), 1 << 30);  // distance to the colours chosen
+  const auto choose = [&](const Rgb& rgb) {
+    for (std::size_t i = 0; i < others.size(); ++i)
+      nearest[i] = std::min(nearest[i], Distance(others[i].second, rgb));
+  };
+  for (const Rgb& rgb : std::vector<Rgb>(chosen))
+    for (std::size_t i = 0; i < others.size(); ++i)
+      nearest[i] = std::min(nearest[i], Distance(others[i].second, rgb));
   std::size_t placed = 0;
-  for (std::size_t i = 0; i < 16 && placed < others.size(); ++i)
-    if (!taken[i]) colours[i] = others[placed++].second;
+  for (std::size_t slot = 0; slot < 16 && placed < others.size(); ++slot) {
+    if (taken[slot]) continue;
+    std::size_t pick = 0;
+    if (placed > 0)
+      for (std::size_t i = 1; i < others.size(); ++i)
+        if (nearest[i] > nearest[pick]) pick = i;
+    colours[slot] = others[pick].second;
+    choose(others[pick].second);
+    nearest[pick] = -1;
+    ++placed;
+  }
   if (placed > 0) {
     Palette own{};
     for (std::size_t i = 0; i < 16; ++i) own[i] = DacLevels(colours[i]);
