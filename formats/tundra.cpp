@@ -196,16 +196,17 @@ ReadResult ReadTundra(std::span<const std::uint8_t> file, int columns) {
 std::vector<std::uint8_t> WriteTundra(const Picture& picture) {
   std::vector<std::uint8_t> file(kId.begin(), kId.end());
   const Palette palette = picture.palette.value_or(StandardPalette());
-  const Palette standard = StandardPalette();
-  Rgb foreground = ScreenColour(standard[7]), background = ScreenColour(standard[0]);
+  Rgb foreground{}, background{};
   const auto put = [&file](const Rgb& rgb) {
     file.insert(file.end(), {0, rgb[0], rgb[1], rgb[2]});
   };
-  for (const Cell& cell : picture.cells) {
+  for (std::size_t i = 0; i < picture.cells.size(); ++i) {
+    const Cell& cell = picture.cells[i];
     const Rgb fg = ScreenColour(palette[cell.attribute & 15]);
     const Rgb bg = ScreenColour(palette[cell.attribute >> 4]);
-    const bool newForeground = fg != foreground || IsCommand(cell.code);
-    const bool newBackground = bg != background;
+    // Both colours with the first cell: renderers start from different ones.
+    const bool newForeground = i == 0 || fg != foreground || IsCommand(cell.code);
+    const bool newBackground = i == 0 || bg != background;
     if (newForeground || newBackground) {
       file.push_back(newForeground && newBackground ? kBoth
                      : newForeground                ? kForeground
@@ -226,6 +227,8 @@ std::vector<std::uint8_t> WriteTundra(const Picture& picture) {
   sauce.tinfo2 = static_cast<std::uint16_t>(picture.height);
   sauce.tinfo3 = sauce.tinfo4 = 0;
   sauce.flags = static_cast<std::uint8_t>(sauce.flags | kSauceIceColours);
+  // No comment block: renderers read on to the file's end less the record.
+  sauce.comments.clear();
   AppendSauce(file, sauce);
   return file;
 }

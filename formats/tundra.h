@@ -24,10 +24,11 @@ namespace formats {
 // background (iCE colours). A jump outside the picture ends it.
 ReadResult ReadTundra(std::span<const std::uint8_t> file, int columns = 0);
 
-// Writes every cell with its colours from the palette (the standard one without), a colour
-// command wherever they change (and for codes 1, 2, 4 and 6, which can only follow one), and
-// a SAUCE record: TundraDraw, the width and height, and the other fields of `picture.sauce`.
-// Attribute bit 7 is a bright background whatever the picture's colour mode.
+// Writes every cell with its colours from the palette (the standard one without), both colours
+// with the first cell and a colour command wherever they change (and for codes 1, 2, 4 and 6,
+// which can only follow one), and a SAUCE record: TundraDraw, the width and height, the iCE
+// flag and the other fields of `picture.sauce` but the comments, which renderers read as
+// cells. Attribute bit 7 is a bright background whatever the picture's colour mode.
 std::vector<std::uint8_t> WriteTundra(const Picture& picture);
 
 }  // namespace formats

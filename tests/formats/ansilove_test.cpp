@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/ascii.h"
 #include "formats/bin.h"
 #include "formats/kvs_picture.h"
+#include "formats/scene_file.h"
 #include "platform/dac.h"
 #include "tests/formats/png_file.h"
 #include "tools/artc/asset_files.h"
@@ -189,6 +191,73 @@ TEST_F(AnsiloveTest, AnsiAndBinExportsDifferOnlyWhereItsFontDiffers) {
       EXPECT_EQ(otherwise, 0) << name << "." << format;
       EXPECT_EQ(offPalette, 0) << name << "." << format;
     }
+  }
+}
+
+// The formats korvan has more readers than writers for: each shipped source exported through
+// korvan-artfile, read back by korvan's reader and drawn by korvan's renderer, against
+// ansilove's picture of the same file, cell for cell. Artworx and iCE Draw files carry
+// korvan's font and palette, so the pictures are equal on the 8-pixel columns as they are;
+// PCBoard and TundraDraw are drawn in ansilove's own font, so korvan's cells are drawn in it
+// too. ansilove shows PCBoard's background digits 8-F bright whatever the record says (korvan
+// blinks them unless the record's iCE flag is set, as a board's screen did), so those cells
+// are drawn bright for the comparison.
+TEST_F(AnsiloveTest, EveryFormatKorvanWritesReadsAsAnsiloveDrawsIt) {
+  const formats::Font theirs = AnsiloveFont();
+  int compared = 0;
+  for (const fs::path& source : ShippedSources()) {
+    const std::string name = source.stem().string();
+    for (const formats::SceneFormatInfo& info : formats::kSceneFormats) {
+      const std::string extension(info.extensions[0]);
+      if (!info.written || extension == "ans" || extension == "bin" || extension == "xb")
+        continue;  // .ANS, .BIN and .XB: the tests above
+      SCOPED_TRACE(name + "." + extension);
+      const fs::path file = kWork / (name + "." + extension);
+      const fs::path png = kWork / (name + "." + extension + ".png");
+      ASSERT_TRUE(Shell(artfile_ + " export " + Quoted(source) + " " + Quoted(file)));
+      ASSERT_TRUE(Shell("ansilove -q " + Quoted(file) + " -o " + Quoted(png)));
+      std::ifstream in(file, std::ios::binary);
+      const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+      formats::ReadResult read = formats::ReadScene(info.format, bytes);
+      ASSERT_EQ(read.damage, "");
+      formats::Picture& picture = read.picture;
+      if (info.format == formats::SceneFormat::PcBoard) picture.iceColours = true;
+      const formats::Font font = info.carriesFont ? *picture.font : theirs;
+      const long differ = Differences(Pixels(RenderPicture(picture, font)), Load(png), 8);
+      std::cout << "ansilove " << name << "." << extension << ": " << differ << " pixels differ\n";
+      EXPECT_EQ(differ, 0);
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 16 * 4);
+}
+
+// Plain text files, which korvan reads and does not write: every code that is not a line
+// control, in lines of every length up to the width, in grey on black in ansilove's font.
+TEST_F(AnsiloveTest, PlainTextReadsAsAnsiloveDrawsIt) {
+  const formats::Font theirs = AnsiloveFont();
+  std::string text;
+  for (int line = 0; line < 12; ++line) {
+    for (int i = 0; i < (line == 0 ? 80 : line * 6 + 3); ++i) {
+      int code = 32 + (line * 37 + i * 11) % 224;
+      if (code == 26 || code == 27) code = 'x';
+      text += static_cast<char>(code);
+    }
+    text += "\r\n";
+  }
+  text += "\x01\x02\x03\x18\x1e\x7f last line";
+  for (const char* ending : {"asc", "nfo", "diz"}) {
+    SCOPED_TRACE(ending);
+    const fs::path file = kWork / (std::string("text.") + ending);
+    std::ofstream(file, std::ios::binary) << text;
+    const fs::path png = kWork / (std::string("text.") + ending + ".png");
+    ASSERT_TRUE(Shell("ansilove -q " + Quoted(file) + " -o " + Quoted(png)));
+    const formats::ReadResult read =
+        formats::ReadScene(*formats::SceneFormatOfName(file.string()),
+                           std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_EQ(read.damage, "");
+    EXPECT_EQ(read.picture.height, 14) << "the full first line wraps, and its CR LF adds a row";
+    EXPECT_EQ(Differences(Pixels(RenderPicture(read.picture, theirs)), Load(png), 8), 0);
   }
 }
 
