@@ -155,6 +155,7 @@ RunResult Run(const std::string& script, const RunOptions& options) {
   host::Program program;
   program.openAt = options.openAt;
   for (const auto& path : options.view) program.viewFiles.push_back(host::ReadViewerFile(path));
+  program.baud = options.baud;
   host::MagazineRun run(settings, std::move(program));
   HookedHost frontend(std::move(parsed), run, options.hookAfterDump, options.hook,
                       options.everyTurn);

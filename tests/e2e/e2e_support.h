@@ -65,6 +65,7 @@ struct RunOptions {
   // place (--open), or the viewer over files read from these paths (--view).
   std::optional<MagazinePlace> openAt;
   std::vector<std::filesystem::path> view;
+  int baud = 0;  // --baud with --view
   // Called after every front-end turn once a dump of this name has been written; runs once.
   std::string hookAfterDump;
   std::function<void()> hook;
