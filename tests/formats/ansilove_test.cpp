@@ -23,6 +23,7 @@
 #include "platform/dac.h"
 #include "tests/formats/png_file.h"
 #include "tools/artc/asset_files.h"
+#include "tools/korvan-assets/resource_table.h"
 #include "tools/scene/magazine_look.h"
 #include "tools/scene/picture_preview.h"
 
@@ -151,17 +152,19 @@ TEST_F(AnsiloveTest, XBinExportsOfEverySourceMatchThePreviewPixelForPixel) {
 }
 
 TEST_F(AnsiloveTest, XBinExportsOfTheBuiltInScreensMatchTheirPreviews) {
-  for (const char* name : {"IntroScreen1", "IntroScreen2", "MainMenuScreen", "ReaderFrameScreen",
-                           "EndScreen", "HelpScreen"}) {
-    const fs::path xb = kWork / (std::string(name) + ".xb");
-    const fs::path preview = kWork / (std::string(name) + ".png");
+  int screens = 0;
+  for (const ResourceEntry& entry : ResourceTable()) {
+    if (entry.preview != PreviewKind::Screen && entry.preview != PreviewKind::Crunched) continue;
+    const std::string name(entry.name);
+    const fs::path xb = kWork / (name + ".xb");
+    const fs::path preview = kWork / (name + ".png");
     ASSERT_TRUE(Shell(assets_ + " export " + name + " " + Quoted(xb) + " --font 2"));
     ASSERT_TRUE(Shell(assets_ + " preview " + name + " " + Quoted(preview) + " --font 2"));
-    ASSERT_TRUE(Shell("ansilove -q " + Quoted(xb) + " -o " +
-                      Quoted(kWork / (std::string(name) + ".xb.png"))));
-    EXPECT_EQ(Differences(Load(preview), Load(kWork / (std::string(name) + ".xb.png")), 8), 0)
-        << name;
+    ASSERT_TRUE(Shell("ansilove -q " + Quoted(xb) + " -o " + Quoted(kWork / (name + ".xb.png"))));
+    EXPECT_EQ(Differences(Load(preview), Load(kWork / (name + ".xb.png")), 8), 0) << name;
+    ++screens;
   }
+  EXPECT_EQ(screens, 6);
 }
 
 TEST_F(AnsiloveTest, AnsiAndBinExportsDifferOnlyWhereItsFontDiffers) {
