@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstddef>
 #include <span>
+#include <string>
 
 #include "platform/rom_font.h"
 #include "resources/resources.h"
@@ -95,6 +97,50 @@ TEST(FontTables, DecorativeFontsHaveTheirOwnLetters) {
     for (int code = 'A'; code <= 'z'; ++code)
       own += !Same(TableGlyph(FontTables[font], code), TableGlyph(FontTables[kSystemFont], code));
     EXPECT_GT(own, 40) << "font " << font + 1;
+  }
+}
+
+// Letters and digits leave column 8 clear, so the adapter's blank ninth column keeps text
+// spaced; Hollow Circuit's M, W, m and w need all eight columns for their middle strokes.
+TEST(FontTables, LettersAndDigitsKeepTheEighthColumnClear) {
+  constexpr std::size_t kHollowCircuit = 1;
+  for (std::size_t font = 0; font < FontTables.size(); ++font)
+    for (int code = '0'; code <= 'z'; ++code) {
+      if (!std::isalnum(code)) continue;
+      if (font == kHollowCircuit && (code == 'M' || code == 'W' || code == 'm' || code == 'w'))
+        continue;
+      const auto glyph = TableGlyph(FontTables[font], code);
+      EXPECT_TRUE(
+          std::none_of(glyph.begin(), glyph.end(), [](std::uint8_t row) { return row & 1; }))
+          << "font " << font + 1 << " code " << code;
+    }
+}
+
+// Tired eyes tell the comma from the full stop, and the semicolon from the colon, by the tail:
+// the comma reaches below the full stop and its last line leans left of its first.
+TEST(FontTables, CommaAndSemicolonHaveTailsInEveryFont) {
+  const auto lastLine = [](std::span<const std::uint8_t, 16> glyph) {
+    int last = -1;
+    for (int line = 0; line < 16; ++line)
+      if (glyph[line] != 0) last = line;
+    return last;
+  };
+  // The ink's middle on one line, in pixels from the left.
+  const auto middle = [](std::uint8_t row) {
+    return (std::countl_zero(row) + 7 - std::countr_zero(row)) / 2.0;
+  };
+  for (std::size_t font = 0; font < FontTables.size(); ++font) {
+    SCOPED_TRACE("font " + std::to_string(font + 1));
+    const auto comma = TableGlyph(FontTables[font], ',');
+    const auto stop = TableGlyph(FontTables[font], '.');
+    EXPECT_GT(lastLine(comma), lastLine(stop));
+    for (int code : {',', ';'}) {
+      const auto glyph = TableGlyph(FontTables[font], code);
+      const int last = lastLine(glyph);
+      int first = last;
+      while (first > 0 && glyph[first - 1] != 0) --first;  // the lowest stroke's top line
+      EXPECT_LT(middle(glyph[last]), middle(glyph[first])) << "code " << code;
+    }
   }
 }
 
