@@ -25,7 +25,8 @@ std::string SaveScreenshot(const pc::VgaAdapter& vga, std::int64_t time) {
   std::vector<std::uint32_t> pixels(render::kFramePixels);
   render::RenderFrame(vga, time, pixels.data());
   std::string name;
-  if (render::WritePng(partial, pixels.data(), render::kFrameWidth, render::kFrameHeight)) {
+  if (render::WritePng(partial, pixels.data(), render::ScreenOf(vga).width(),
+                       render::kFrameHeight)) {
     std::string candidate = std::string(stamp) + ".png";
     for (int n = 2; n < 1000; ++n) {
       if (link(partial.c_str(), candidate.c_str()) == 0) {

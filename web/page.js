@@ -6,7 +6,7 @@
 
 Module.korvanPage = (function () {
   const DATA_FILES = ['KOR_EDIT.PAK', 'KOR_ARTI.PAK', 'KOR_REVI.PAK', 'KOR_INTE.PAK', 'KOR_ANSI.DAT'];
-  const W = 720, H = 400;
+  const H = 400;  // the picture's lines; its width is 720, or 640 in 8-dot characters
   // Event kinds and modifier bits, as host/web/web_frontend.cpp and host/keys/physical_key.h
   // number them.
   const EVENT = { keyDown: 1, keyUp: 2, focusLost: 3, readAgain: 4, view: 5, viewSize: 6 };
@@ -49,8 +49,8 @@ Module.korvanPage = (function () {
     return event.kind;
   };
 
-  // A frame is ready in the program's memory: the 720x400 picture, of which [left, right) x
-  // [top, bottom) changed, and the view at its size, with the part that changed.
+  // A frame is ready in the program's memory: the picture (pictureWidth x 400), of which
+  // [left, right) x [top, bottom) changed, and the view at its size, with the part that changed.
   const dirty = { screen: null, view: null };
   const grow = (area, left, top, right, bottom) => {
     if (left >= right || top >= bottom) return area;
@@ -59,8 +59,9 @@ Module.korvanPage = (function () {
       right: Math.max(area.right, right), bottom: Math.max(area.bottom, bottom) };
   };
   page.frameReady = function (pointer, left, top, right, bottom, viewPointer, width, height,
-    viewLeft, viewTop, viewRight, viewBottom) {
+    viewLeft, viewTop, viewRight, viewBottom, pictureWidth) {
     page.framePointer = pointer;
+    page.pictureWidth = pictureWidth;
     page.viewFrame = { pointer: viewPointer, width, height };
     if (page.keyFrameAt === null) page.keyFrameAt = performance.now();
     dirty.screen = grow(dirty.screen, left, top, right, bottom);
@@ -156,7 +157,8 @@ Module.korvanPage = (function () {
     const screenArea = dirty.screen, viewArea = dirty.view, frame = page.viewFrame;
     dirty.screen = dirty.view = null;
     if (screenArea) {
-      screenContext.putImageData(imageOver(page.framePointer, W, H), 0, 0, screenArea.left,
+      if (screen.width !== page.pictureWidth) screen.width = page.pictureWidth;
+      screenContext.putImageData(imageOver(page.framePointer, page.pictureWidth, H), 0, 0, screenArea.left,
         screenArea.top, screenArea.right - screenArea.left, screenArea.bottom - screenArea.top);
     }
     if (viewArea && frame.width === view.width && frame.height === view.height) {

@@ -72,9 +72,10 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
         return true;
       }
     } else if (const auto* shot = std::get_if<ScreenshotCommand>(&command.action)) {
-      std::vector<std::uint32_t> pixels(render::kFrameWidth * render::kFrameHeight);
+      std::vector<std::uint32_t> pixels(render::kFramePixels);
       render::RenderFrame(machine.vga(), machine.Now(), pixels.data());
-      if (!render::WritePng(shot->path, pixels.data(), render::kFrameWidth, render::kFrameHeight)) {
+      if (!render::WritePng(shot->path, pixels.data(), render::ScreenOf(machine.vga()).width(),
+                            render::kFrameHeight)) {
         Fail(command, "cannot write " + Printable(shot->path), ended);
         return true;
       }

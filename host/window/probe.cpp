@@ -17,10 +17,10 @@ Probe::Probe() {
   reportStats_ = stats != nullptr && *stats != '\0';
 }
 
-bool Probe::DumpFrame(const std::uint32_t* pixels) {
+bool Probe::DumpFrame(const std::uint32_t* pixels, int width) {
   const std::string name = directory_ + "/frame-" + std::to_string(++dumps_) + ".png";
   const std::string partial = name + ".part";
-  if (!render::WritePng(partial, pixels, render::kFrameWidth, render::kFrameHeight)) return false;
+  if (!render::WritePng(partial, pixels, width, render::kFrameHeight)) return false;
   return std::rename(partial.c_str(), name.c_str()) == 0;
 }
 

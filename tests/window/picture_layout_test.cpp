@@ -80,7 +80,7 @@ std::vector<std::uint32_t> Pattern() {
 
 std::vector<std::uint32_t> Paint(const Placement& p, const std::vector<std::uint32_t>& frame) {
   render::Scaler scaler;
-  scaler.Configure(p.width, p.height, p.smooth);
+  scaler.Configure(render::kFrameWidth, p.width, p.height, p.smooth);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(p.width * p.height));
   scaler.Paint(frame.data(), scaler.Whole(), out.data(), p.width);
   return out;
@@ -144,7 +144,7 @@ TEST(Scaler, ChangedFramePixelsMapToTheirAreaOfThePicture) {
   render::Scaler scaler;
   {
     const window::Placement placed = window::PlacePicture(Scaling::Integer, {1920, 1080});
-    scaler.Configure(placed.width, placed.height, placed.smooth);
+    scaler.Configure(render::kFrameWidth, placed.width, placed.height, placed.smooth);
   }
   const render::Rect block = scaler.PictureArea({90, 16, 99, 32});
   EXPECT_EQ(block.left, 180);
@@ -153,7 +153,7 @@ TEST(Scaler, ChangedFramePixelsMapToTheirAreaOfThePicture) {
   EXPECT_EQ(block.bottom, 64);
   {
     const window::Placement placed = window::PlacePicture(Scaling::SharpBilinear, {1920, 1080});
-    scaler.Configure(placed.width, placed.height, placed.smooth);
+    scaler.Configure(render::kFrameWidth, placed.width, placed.height, placed.smooth);
   }
   const render::Rect blended = scaler.PictureArea({90, 16, 99, 32});
   EXPECT_GE(blended.top, 42);  // 2.7 picture rows a frame row, one more for the blend
@@ -176,7 +176,7 @@ TEST(Scaler, PaintingAnAreaFromColourNumbersPaintsWhatTheFrameShows) {
     const Placement p = window::PlacePicture(Scaling::SharpBilinear, output);
     const auto whole = Paint(p, frame);
     render::Scaler scaler;
-    scaler.Configure(p.width, p.height, p.smooth);
+    scaler.Configure(render::kFrameWidth, p.width, p.height, p.smooth);
     const render::Rect area = scaler.PictureArea({100, 37, 260, 90});
     std::vector<std::uint32_t> out(whole.size(), 0xDEAD);
     scaler.Paint(numbers.data(), colours, area, out.data(), p.width);
