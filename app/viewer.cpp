@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/key_codes.h"
 #include "platform/runtime.h"
+#include "platform/types.h"
 #include "platform/vga.h"
 #include "platform/video.h"
 #include "screens/art_scroll.h"
@@ -56,6 +57,14 @@ void Rescroll(ViewerState& state) {
 
 void ShowPiece(ViewerState& state) {
   ShowPieceLook(state.piece);
+  // The part of a row below the last whole one (of 14-line characters: 8 lines of a 29th)
+  // shows blanks, not what an earlier file left there.
+  const int shown = (kScreenLines + state.piece.fontHeight - 1) / state.piece.fontHeight;
+  for (int row = ScreenRows(state.piece) + 1; row <= shown; ++row)
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      PokeText(CellOffset(column, row), ' ');
+      PokeText(CellOffset(column, row) + 1, 0x07);
+    }
   ShowArtRows(state.scroll);
   state.noteShown = !state.piece.note.empty();
   if (state.noteShown) ShowNoteLine(state.piece);

@@ -21,6 +21,7 @@
 #include "formats/kvs_picture.h"
 #include "formats/scene_file.h"
 #include "platform/dac.h"
+#include "tests/formats/ansilove_support.h"
 #include "tests/formats/png_file.h"
 #include "tools/artc/asset_files.h"
 #include "tools/korvan-assets/resource_table.h"
@@ -33,14 +34,10 @@ namespace fs = std::filesystem;
 
 const fs::path kWork = fs::path(KORVAN_TEST_WORK_DIR) / "ansilove";
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-// Runs a shell command; true when it exits with 0.
-bool Shell(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool HaveAnsilove() { return Shell("command -v ansilove"); }
+using ansilove::Differences;
+using ansilove::Load;
+using ansilove::Quoted;
+using ansilove::Shell;
 
 std::vector<fs::path> ShippedSources() {
   std::vector<fs::path> sources;
@@ -50,32 +47,7 @@ std::vector<fs::path> ShippedSources() {
   return sources;
 }
 
-PngPixels Load(const fs::path& path) {
-  PngPixels png;
-  EXPECT_TRUE(ReadPng(path.string(), png)) << path;
-  return png;
-}
-
 PngPixels Pixels(const PreviewImage& image) { return {image.width, image.height, image.pixels}; }
-
-// Pixels that differ between korvan's 9-pixel-column picture and `other`, whose columns are
-// `cellWidth` (8: korvan's ninth column of each cell is left out) pixels wide. Rows one has
-// and the other lacks must be black (ansilove stops at the last row a file writes).
-long Differences(const PngPixels& korvan, const PngPixels& other, int cellWidth) {
-  EXPECT_EQ(korvan.width / 9 * cellWidth, other.width);
-  if (korvan.width / 9 * cellWidth != other.width) return -1;
-  long differ = 0;
-  const int rows = std::max(korvan.height, other.height);
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < other.width; ++x) {
-      const int kx = x / cellWidth * 9 + x % cellWidth;
-      const std::uint32_t k = y < korvan.height ? korvan.At(kx, y) : 0;
-      const std::uint32_t o = y < other.height ? other.At(x, y) : 0;
-      differ += k != o;
-    }
-  }
-  return differ;
-}
 
 std::set<std::uint32_t> StandardColours() {
   std::set<std::uint32_t> colours;
@@ -91,39 +63,12 @@ long ColoursOutsidePalette(const PngPixels& png) {
                        [](std::uint32_t p) { return standard.count(p) == 0; });
 }
 
-// ansilove's built-in glyphs, read back from its picture of a .BIN chart of all 256 codes
-// in white on black.
-formats::Font AnsiloveFont() {
-  formats::Picture chart;
-  chart.Resize(4, formats::Cell{0x20, 0x00});
-  for (int code = 0; code < 256; ++code)
-    chart.cells[static_cast<std::size_t>(code)] = {static_cast<std::uint8_t>(code), 0x0F};
-  const std::vector<std::uint8_t> bytes = formats::WriteBin(chart);
-  std::ofstream(kWork / "chart.bin", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  EXPECT_TRUE(Shell("ansilove -q -S " + Quoted(kWork / "chart.bin") + " -o " +
-                    Quoted(kWork / "chart.png")));
-  const PngPixels png = Load(kWork / "chart.png");
-  formats::Font font;
-  font.glyphs.assign(4096, 0);
-  if (png.width != 640 || png.height != 64) {
-    ADD_FAILURE() << "ansilove drew the chart " << png.width << "x" << png.height;
-    return font;
-  }
-  for (int code = 0; code < 256; ++code)
-    for (int line = 0; line < 16; ++line)
-      for (int x = 0; x < 8; ++x)
-        if (png.At(code % 80 * 8 + x, code / 80 * 16 + line) != 0)
-          font.glyphs[static_cast<std::size_t>(code * 16 + line)] |=
-              static_cast<std::uint8_t>(0x80 >> x);
-  return font;
-}
+formats::Font AnsiloveFont() { return ansilove::BuiltInFont(kWork); }
 
 class AnsiloveTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveAnsilove())
+    if (!ansilove::Installed())
       FAIL() << "ansilove is not installed: apt-get install ansilove (scripts/test.sh does)";
     fs::create_directories(kWork);
   }
