@@ -47,6 +47,26 @@ TEST(PicturePlacement, ShapesAndFilters) {
   }
 }
 
+TEST(PicturePlacement, AnEightDotPictureAndOneAskingForSquarePixels) {
+  const window::PictureShape eight{640, 400, false}, square{640, 400, true},
+      squareNine{720, 400, true};
+  // The 4:3 tube whatever the width, unless square pixels are asked for: then the picture's
+  // own proportions.
+  EXPECT_EQ(window::PlacePicture(Scaling::SharpBilinear, {1920, 1080}, eight),
+            (Placement{240, 0, 1440, 1080, true}));
+  EXPECT_EQ(window::PlacePicture(Scaling::SharpBilinear, {1920, 1080}, square),
+            (Placement{96, 0, 1728, 1080, true}));
+  EXPECT_EQ(window::PlacePicture(Scaling::SharpBilinear, {1920, 1080}, squareNine),
+            (Placement{0, 6, 1920, 1067, true}));
+  EXPECT_EQ(window::PlacePicture(Scaling::SharpBilinear, {1280, 800}, square),
+            (Placement{0, 0, 1280, 800, false})) << "twice the picture: whole pixels";
+  // Integer scaling in multiples of the picture's own width.
+  EXPECT_EQ(window::PlacePicture(Scaling::Integer, {1920, 1080}, eight),
+            (Placement{320, 140, 1280, 800, false}));
+  EXPECT_EQ(window::PlacePicture(Scaling::Stretch, {1280, 800}, eight),
+            (Placement{0, 0, 1280, 800, false}));
+}
+
 TEST(PicturePlacement, StartingSizes) {
   const Size room{1904, 1032};
   EXPECT_EQ(window::StartingSize(Scaling::Integer, 1, room), (Size{720, 400}));  // a 1:1 copy
