@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace render {
 
@@ -17,7 +18,8 @@ Rect Joined(const Rect& a, const Rect& b) {
 }
 
 // The cells marked in `cells` as rectangles of frame pixels (see IndexedFrame::Update).
-Damage RectsOf(const Screen& screen, const std::vector<bool>& cells, std::size_t mostRects) {
+Damage RectsOf(const Screen& screen, const std::vector<std::uint8_t>& cells,
+               std::size_t mostRects) {
   Damage rects;
   rects.reserve(mostRects + 1);
   Rect bounds;  // of the runs, once they are too many to keep apart
@@ -104,7 +106,7 @@ IndexedFrame::Cursor IndexedFrame::CursorAt(const pc::VgaAdapter& vga, std::int6
 }
 
 void IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
-                          const std::vector<bool>& redraw) {
+                          const std::vector<std::uint8_t>& redraw) {
   const int w = screen_.cellWidth, h = screen_.cellHeight, stride = screen_.width();
   for (int row = 0; row < screen_.rows(); ++row) {
     const int lines = std::min(h, kFrameHeight - row * h);
@@ -136,8 +138,9 @@ void IndexedFrame::NoteBlinking(const pc::VgaAdapter& vga, bool text) {
                   crtc.CursorStart() <= crtc.CursorEnd() && crtc.CursorStart() < screen_.cellHeight;
   if (!text) return;
   textBlinks_ = false;
+  const int cells = screen_.cells();
   if (vga.attributes().blinkEnabled)
-    for (int cell = 0; cell < screen_.cells() && !textBlinks_; ++cell)
+    for (int cell = 0; cell < cells && !textBlinks_; ++cell)
       textBlinks_ = (vga.CellAttr(cell) & 0x80) != 0 &&
                     (vga.CellAttr(cell) & 0x0F) != ((vga.CellAttr(cell) >> 4) & 7);
 }
@@ -170,24 +173,36 @@ Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds
   const int cells = screen_.cells();
 
   // The cells to draw again.
-  std::vector<bool> redraw(static_cast<std::size_t>(cells), false);
+  std::vector<std::uint8_t>& redraw = redraw_;
+  redraw.assign(static_cast<std::size_t>(cells), 0);
   const bool everything = reshaped || vga.attributes().blinkEnabled != blinkEnabled_;
   // Text and font are compared only when display memory was written.
   const bool memoryWritten = everything || vga.memoryChanges() != memoryChanges_;
   memoryChanges_ = vga.memoryChanges();
+  // Glyphs are compared 16 or 32 lines at a time, sizes the compiler compares inline; lines
+  // below the character height are never written in practice.
   std::array<std::array<bool, 256>, 2> glyphChanged{};
-  const auto lines = static_cast<std::size_t>(screen_.cellHeight);
-  for (std::size_t m = 0; m < 2 && memoryWritten; ++m) {
-    if (m == 1 && maps_[1] == maps_[0]) {
-      glyphChanged[1] = glyphChanged[0];
-      break;
+  bool anyGlyph = false;
+  const auto compare = [&](auto lines) {
+    for (std::size_t m = 0; m < 2; ++m) {
+      if (m == 1 && maps_[1] == maps_[0]) {
+        glyphChanged[1] = glyphChanged[0];
+        break;
+      }
+      const std::uint8_t* now = vga.GlyphRows(maps_[m], 0);
+      std::uint8_t* drawn = glyphs_[m].data();
+      for (std::size_t code = 0; code < 256; ++code, now += 32, drawn += 32) {
+        if (std::memcmp(drawn, now, lines) == 0) continue;
+        glyphChanged[m][code] = anyGlyph = true;
+        std::memcpy(drawn, now, lines);
+      }
     }
-    for (int code = 0; code < 256; ++code) {
-      std::uint8_t* drawn = &glyphs_[m][static_cast<std::size_t>(code) * 32];
-      const std::uint8_t* now = vga.GlyphRows(maps_[m], code);
-      if (std::memcmp(drawn, now, lines) == 0) continue;
-      glyphChanged[m][static_cast<std::size_t>(code)] = true;
-      std::memcpy(drawn, now, lines);
+  };
+  if (memoryWritten) {
+    if (screen_.cellHeight <= 16) {
+      compare(std::integral_constant<std::size_t, 16>{});
+    } else {
+      compare(std::integral_constant<std::size_t, 32>{});
     }
   }
   const bool blinkTurned = blinkOn != charBlinkOn_;
@@ -197,7 +212,8 @@ Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds
       const std::uint8_t ch = vga.CellChar(cell), attr = vga.CellAttr(cell);
       std::uint8_t* drawn = &cells_[static_cast<std::size_t>(cell) * 2];
       const bool again = everything || drawn[0] != ch || drawn[1] != attr ||
-                         glyphChanged[(attr >> 3) & 1][ch] || (blinkTurned && (attr & 0x80) != 0);
+                         (anyGlyph && glyphChanged[(attr >> 3) & 1][ch]) ||
+                         (blinkTurned && (attr & 0x80) != 0);
       drawn[0] = ch;
       drawn[1] = attr;
       redraw[static_cast<std::size_t>(cell)] = again;

@@ -76,12 +76,13 @@ class IndexedFrame {
   bool squarePixels_ = false;
   std::array<int, 2> maps_{};        // the font maps of attribute bit 3 clear and set
   std::vector<std::uint8_t> cells_;  // character and attribute bytes
-  std::array<std::array<std::uint8_t, 256 * 32>, 2> glyphs_{};  // the lines of each map's glyphs
+  std::array<std::array<std::uint8_t, 256 * 32>, 2> glyphs_{};  // each map's glyph slots
   bool blinkEnabled_ = false;
   bool charBlinkOn_ = false;  // the text blink phase drawn
   Cursor cursor_;
   std::vector<std::uint8_t> numbers_;
   std::vector<std::uint16_t> cellColours_;  // per cell: a bit for each colour it shows
+  std::vector<std::uint8_t> redraw_;        // per cell: to be drawn again (kept between updates)
   TextColours colours_{};
   bool cursorBlinks_ = false;
   bool textBlinks_ = false;
@@ -89,7 +90,7 @@ class IndexedFrame {
   Cursor CursorAt(const pc::VgaAdapter& vga, std::int64_t frame) const;
   // Draws the cells marked in `redraw` again.
   void Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
-              const std::vector<bool>& redraw);
+              const std::vector<std::uint8_t>& redraw);
   // The cursor's blink, and with `text` whether blinking text shows.
   void NoteBlinking(const pc::VgaAdapter& vga, bool text);
 };
