@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The glyphs the viewer's code pages need beyond code page 437's, shipped with it (generated
-// from assets/fonts/viewer/code_pages*.bdf at build time), at the adapter's three character heights.
+// from assets/fonts/viewer/code_pages*.bdf at build time), at the adapter's three character
+// heights.
 #pragma once
 
 #include <array>

@@ -59,7 +59,8 @@ TEST(PicturePlacement, AnEightDotPictureAndOneAskingForSquarePixels) {
   EXPECT_EQ(window::PlacePicture(Scaling::SharpBilinear, {1920, 1080}, squareNine),
             (Placement{0, 6, 1920, 1067, true}));
   EXPECT_EQ(window::PlacePicture(Scaling::SharpBilinear, {1280, 800}, square),
-            (Placement{0, 0, 1280, 800, false})) << "twice the picture: whole pixels";
+            (Placement{0, 0, 1280, 800, false}))
+      << "twice the picture: whole pixels";
   // Integer scaling in multiples of the picture's own width.
   EXPECT_EQ(window::PlacePicture(Scaling::Integer, {1920, 1080}, eight),
             (Placement{320, 140, 1280, 800, false}));
