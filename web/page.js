@@ -25,6 +25,8 @@ Module.korvanPage = (function () {
     events: [],
     wake: null,
     framePointer: 0,
+    pictureWidth: 720,
+    aspect: 4 / 3,  // of the view: the monitor's, or the picture's own for square pixels
     drawPending: false,
     // For the benchmark: the first frame drawn, the last key, the first frame the program
     // handed over after it and when that frame was drawn, and the last frame drawn
@@ -59,9 +61,14 @@ Module.korvanPage = (function () {
       right: Math.max(area.right, right), bottom: Math.max(area.bottom, bottom) };
   };
   page.frameReady = function (pointer, left, top, right, bottom, viewPointer, width, height,
-    viewLeft, viewTop, viewRight, viewBottom, pictureWidth) {
+    viewLeft, viewTop, viewRight, viewBottom, pictureWidth, squarePixels) {
     page.framePointer = pointer;
+    const aspect = squarePixels ? pictureWidth / H : 4 / 3;
     page.pictureWidth = pictureWidth;
+    if (aspect !== page.aspect) {  // a picture that asks for square pixels, or no longer does
+      page.aspect = aspect;
+      layout();
+    }
     page.viewFrame = { pointer: viewPointer, width, height };
     if (page.keyFrameAt === null) page.keyFrameAt = performance.now();
     dirty.screen = grow(dirty.screen, left, top, right, bottom);
@@ -174,15 +181,17 @@ Module.korvanPage = (function () {
     ++page.framesDrawn;
   }
 
-  // The view: the monitor's 4:3 shape, as large as fits, on black, in device pixels. The
+  // The view: the monitor's 4:3 shape (or the picture's own where it asks for square pixels),
+  // as large as fits, on black, in device pixels. The
   // program scales the picture to it sharply, as the desktop window does: each view pixel takes
   // the colour of the picture pixel it lies in, one that straddles an edge their mix by area,
   // so an edge blends at most one pixel.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const room = stage.getBoundingClientRect();
-    const width = Math.max(1, Math.floor(Math.min(room.width, (room.height * 4) / 3) * ratio));
-    const height = Math.max(1, Math.round((width * 3) / 4));
+    const aspect = page.aspect;
+    const width = Math.max(1, Math.floor(Math.min(room.width, room.height * aspect) * ratio));
+    const height = Math.max(1, Math.round(width / aspect));
     view.style.width = width / ratio + 'px';
     view.style.height = height / ratio + 'px';
     if (view.width === width && view.height === height) return;

@@ -18,14 +18,15 @@ EM_JS(int, korvan_next_event, (char* code, int codeSize, int* modifiers, int* ty
       { return Module.korvanPage.nextEvent(code, codeSize, modifiers, typed); });
 // A frame as RGBA bytes, pictureWidth x 400 (720, or 640 in 8-dot characters), of which
 // [left, right) x [top, bottom) changed since the one before; and the view, width x height,
-// with its changed rectangle.
+// with its changed rectangle; and whether the picture asks for square pixels (the page then
+// shapes the view as the picture).
 EM_JS(void, korvan_frame_ready,
       (const std::uint8_t* rgba, int left, int top, int right, int bottom,
        const std::uint32_t* view, int width, int height, int viewLeft, int viewTop, int viewRight,
-       int viewBottom, int pictureWidth),
+       int viewBottom, int pictureWidth, int squarePixels),
       {
         Module.korvanPage.frameReady(rgba, left, top, right, bottom, view, width, height, viewLeft,
-                                     viewTop, viewRight, viewBottom, pictureWidth);
+                                     viewTop, viewRight, viewBottom, pictureWidth, squarePixels);
       });
 EM_JS(void, korvan_view_size, (int* width, int* height),
       { Module.korvanPage.viewSize(width, height); });
@@ -260,7 +261,8 @@ bool WebFrontend::Present(std::int64_t time) {
   const render::Rect bounds = render::Bounds(changed);
   korvan_frame_ready(rgba_.data(), bounds.left, bounds.top, bounds.right, bounds.bottom,
                      view_.data(), viewWidth_, viewHeight_, viewChanged.left, viewChanged.top,
-                     viewChanged.right, viewChanged.bottom, pictureWidth);
+                     viewChanged.right, viewChanged.bottom, pictureWidth,
+                     picture_.squarePixels() ? 1 : 0);
   return true;
 }
 
@@ -274,7 +276,8 @@ void WebFrontend::ResizeView(int width, int height) {
   if (shownFrame_ < 0) return;  // the first frame paints it all
   const render::Rect painted = PaintView({0, 0, pictureWidth, render::kFrameHeight});
   korvan_frame_ready(rgba_.data(), 0, 0, 0, 0, view_.data(), viewWidth_, viewHeight_, painted.left,
-                     painted.top, painted.right, painted.bottom, pictureWidth);
+                     painted.top, painted.right, painted.bottom, pictureWidth,
+                     shownFrame_ >= 0 && picture_.squarePixels() ? 1 : 0);
 }
 
 render::Rect WebFrontend::PaintView(const render::Rect& area) {
