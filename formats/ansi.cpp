@@ -162,18 +162,23 @@ void FeedAnsi(AnsiStream& s, std::uint8_t byte) {
     case Reading::Text:
       break;
   }
-  if (byte == kEndOfFile) {
-    s.ended = true;
-  } else if (byte == kEsc) {
-    s.reading = Reading::Escape;
-  } else if (byte == '\r') {
-    s.canvas.CarriageReturn();
-  } else if (byte == '\n') {
-    s.canvas.LineFeed();
-  } else if (byte == '\t') {
-    s.canvas.Tab();
-  } else if (!s.canvas.Put({byte, s.pen.Attribute()})) {
-    s.ended = true;
+  switch (byte) {
+    case kEsc:
+      s.reading = Reading::Escape;
+      break;
+    case '\r':
+      s.canvas.CarriageReturn();
+      break;
+    case '\n':
+      s.canvas.LineFeed();
+      break;
+    case '\t':
+      s.canvas.Tab();
+      break;
+    default:
+      // Byte 26 ends the text, and so does a row past the limit.
+      s.ended = byte == kEndOfFile || !s.canvas.Put({byte, s.pen.Attribute()});
+      break;
   }
 }
 
