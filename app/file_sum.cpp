@@ -4,12 +4,9 @@
 #include "platform/files.h"
 
 std::string SumsRebuildHint() {
-  return "the magazine checks its data files against sums built into korvan from " +
-         SumsSourceDirectory() +
-         ": rebuild it (cmake --build " KORVAN_BUILD_DIR ") to bring them up to date";
+  return "the magazine checks its data files against sums built into korvan from its source "
+         "tree's data/: rebuild it there (" KORVAN_REBUILD_COMMAND ") to bring them up to date";
 }
-
-std::string SumsSourceDirectory() { return KORVAN_SOURCE_DATA_DIR; }
 
 std::int16_t FileSum(std::string_view name) {
   TextFile file;

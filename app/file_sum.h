@@ -19,8 +19,6 @@ std::int16_t FileSum(std::string_view name);
 
 // What an author who changed a data file is told: the program's expected sums are computed
 // from the source tree's data/ when korvan is built, so a rebuild brings them up to date.
-// One line, naming the build folder's command.
+// One line, naming the command that rebuilds from the source tree (no folder of the machine
+// that built the program).
 std::string SumsRebuildHint();
-
-// The folder the expected sums are computed from at build time.
-std::string SumsSourceDirectory();

@@ -1,14 +1,20 @@
 # SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in a Release build folder (scripts/package.sh). It holds
 # the installation above under /usr and no maintainer scripts; dpkg-shlibdeps (dpkg-dev)
-# works out Depends from the libraries the programs link.
+# works out Depends from the libraries the programs link. With SOURCE_DATE_EPOCH set (as
+# scripts/package.sh sets it, from the commit) every file in it has that time, so builds of
+# the same sources give the same package byte for byte.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvan)
 set(CPACK_PACKAGE_VENDOR "The korvan developers")
-set(CPACK_PACKAGE_CONTACT "The korvan developers <maintainers@korvan.example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${KORVAN_HOMEPAGE})
+set(CPACK_PACKAGE_CONTACT "${KORVAN_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs are stripped as Debian's packaging strips them (symbols, and the .comment and
+# .note sections), by a script CPack runs on the staged files.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_KORVAN_STRIP ${CMAKE_STRIP})
+set(CPACK_KORVAN_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/strip_programs.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

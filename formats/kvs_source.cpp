@@ -43,6 +43,12 @@ Lines SplitLines(const std::string& text) {
   throw KvsError(path + ":" + std::to_string(line) + ": " + message);
 }
 
+// A fault in one cell: "file:line:column: message", the column counted in characters.
+[[noreturn]] void FailAt(const std::string& path, int line, int column,
+                         const std::string& message) {
+  throw KvsError(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
+}
+
 void SkipComments(const std::string& path, Lines& lines, bool allowed) {
   while (!lines.AtEnd()) {
     const std::string& l = lines.text[lines.next];
@@ -71,9 +77,34 @@ std::string Hex(char32_t cp) {
   return text;
 }
 
-// One layer line: exactly 80 cells then '|'. Returns the code points.
-std::u32string ReadLayerLine(const std::string& path, Lines& lines, const char* layer) {
-  if (lines.AtEnd()) Fail(path, lines.Number(), std::string("the ") + layer + " layer ends early");
+// A character for a message: itself in quotes, and its code point when it is not ASCII.
+std::string Quoted(char32_t cp) {
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return Hex(cp);
+  std::string text = "'";
+  AppendUtf8(text, cp);
+  return text + "'" + (cp < 0x80 ? "" : " (" + Hex(cp) + ")");
+}
+
+// Why a character of the chars layer is refused, and what to write instead.
+std::string NotInTheCodePage(char32_t cp) {
+  if (cp == 0xFFFD)
+    return "invalid UTF-8: a source is UTF-8 text, its characters as code page 437 shows them";
+  if (cp == '\r') return "a carriage return inside the line; lines end with LF or CR LF";
+  if (cp == '\t') return "a tab; write the blanks it stands for";
+  const std::string_view standIn = PlainStandIn(cp);
+  const char quote = standIn.find('"') == std::string_view::npos ? '"' : '\'';
+  return Quoted(cp) + " is not a code page 437 character" +
+         (standIn.empty() ? "" : "; write " + (quote + std::string(standIn) + quote) + " instead");
+}
+
+// One layer line: exactly 80 cells then '|'. Returns the code points. `row` lines of the
+// layer's `height` are read already.
+std::u32string ReadLayerLine(const std::string& path, Lines& lines, const char* layer, int row,
+                             int height) {
+  if (lines.AtEnd() || lines.text[lines.next] == "fg:" || lines.text[lines.next] == "bg:")
+    Fail(path, lines.Number(),
+         std::string("the ") + layer + " layer ends early, after " + std::to_string(row) + " of " +
+             std::to_string(height) + " rows");
   const std::string& l = lines.text[lines.next];
   std::u32string cells;
   std::size_t pos = 0;
@@ -152,19 +183,19 @@ KvsImage ParseKvs(const std::string& path, const std::string& text, const KvsRul
   std::vector<int> fgLines, bgLines;
   for (int r = 0; r < image.height; ++r) {
     image.rowLines.push_back(lines.Number());
-    chars.push_back(ReadLayerLine(path, lines, "chars"));
+    chars.push_back(ReadLayerLine(path, lines, "chars", r, image.height));
   }
   SkipComments(path, lines, true);
   ExpectLine(path, lines, "fg:");
   for (int r = 0; r < image.height; ++r) {
     fgLines.push_back(lines.Number());
-    fg.push_back(ReadLayerLine(path, lines, "fg"));
+    fg.push_back(ReadLayerLine(path, lines, "fg", r, image.height));
   }
   SkipComments(path, lines, true);
   ExpectLine(path, lines, "bg:");
   for (int r = 0; r < image.height; ++r) {
     bgLines.push_back(lines.Number());
-    bg.push_back(ReadLayerLine(path, lines, "bg"));
+    bg.push_back(ReadLayerLine(path, lines, "bg", r, image.height));
   }
   SkipComments(path, lines, true);
   if (!lines.AtEnd()) Fail(path, lines.Number(), "unexpected text after the bg layer");
@@ -174,35 +205,38 @@ KvsImage ParseKvs(const std::string& path, const std::string& text, const KvsRul
     bool unwritten = false;
     for (int c = 0; c < kWidth; ++c) {
       const auto uc = static_cast<std::size_t>(c);
-      const std::string column = "column " + std::to_string(c + 1) + ": ";
+      const int column = c + 1;
       const char32_t cp = chars[ur][uc];
       const auto code = UnicodeToCp437(cp);
-      if (!code)
-        Fail(path, image.rowLines[ur], column + Hex(cp) + " is not a code page 437 character");
+      if (!code) FailAt(path, image.rowLines[ur], column, NotInTheCodePage(cp));
       if (IsReserved(*code) && !rules.allowReserved) {
-        Fail(path, image.rowLines[ur],
-             column + "character code " + std::to_string(*code) +
-                 " is reserved for glyphs the program programs itself");
+        FailAt(path, image.rowLines[ur], column,
+               "character code " + std::to_string(*code) +
+                   " is reserved for glyphs the program programs itself");
       }
       const int f = Digit(fg[ur][uc]);
       const int b = Digit(bg[ur][uc]);
-      if (f == -2) Fail(path, fgLines[ur], column + "foreground must be a hex digit 0-F");
-      if (b == -2) Fail(path, bgLines[ur], column + "background must be a hex digit 0-F");
+      if (f == -2)
+        FailAt(path, fgLines[ur], column,
+               "foreground must be a colour digit 0-9 or A-F, not " + Quoted(fg[ur][uc]));
+      if (b == -2)
+        FailAt(path, bgLines[ur], column,
+               "background must be a colour digit 0-9 or A-F, not " + Quoted(bg[ur][uc]));
       const bool dotted = f == -1 || b == -1;
       if (dotted) {
         if (!rules.allowUnwritten)
-          Fail(path, f == -1 ? fgLines[ur] : bgLines[ur],
-               column + "'.' cells exist only in crunched screens");
+          FailAt(path, f == -1 ? fgLines[ur] : bgLines[ur], column,
+                 "'.' cells exist only in crunched screens");
         if (f != b)
-          Fail(path, f == -1 ? bgLines[ur] : fgLines[ur],
-               column + "an unwritten cell needs '.' in both fg and bg");
+          FailAt(path, f == -1 ? bgLines[ur] : fgLines[ur], column,
+                 "an unwritten cell needs '.' in both fg and bg");
         if (*code != ' ')
-          Fail(path, image.rowLines[ur], column + "an unwritten cell must hold a space");
+          FailAt(path, image.rowLines[ur], column, "an unwritten cell must hold a space");
         if (!unwritten) image.rowWidths[ur] = c;
         unwritten = true;
         continue;
       }
-      if (unwritten) Fail(path, fgLines[ur], column + "unwritten '.' cells may only end a row");
+      if (unwritten) FailAt(path, fgLines[ur], column, "unwritten '.' cells may only end a row");
       const std::size_t at = (ur * kWidth + uc) * 2;
       image.cells[at] = *code;
       image.cells[at + 1] = static_cast<std::uint8_t>(f | ((b & 7) << 4) | (b >= 8 ? 0x80 : 0));

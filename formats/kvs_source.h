@@ -10,7 +10,8 @@
 
 namespace formats {
 
-// A malformed or unacceptable source; the message starts with "file:line: ".
+// A malformed or unacceptable source; the message starts with "file:line: ", or with
+// "file:line:column: " for a fault in one cell (the column counted in characters).
 struct KvsError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

@@ -6,11 +6,13 @@
 
 namespace host {
 
-// When `dataDirectory` is `sumsSource`, the folder the program's expected sums were computed
-// from at build time, and its files are all there: which of them now differ from their sums,
-// and how to bring the sums up to date (a rebuild). Empty otherwise: a missing file, or data
-// from elsewhere, is what the magazine's own message is about. Sums through the current
-// machine's files, whose data directory must be `dataDirectory`.
-std::string DataSumsHint(const std::string& dataDirectory, const std::string& sumsSource);
+// Which data files cannot be opened in `dataDirectory`, by name, wherever it is (unless none
+// can: the data lookup says so before the run). Else, when
+// `dataDirectory` is the data/ folder of a korvan source tree (CMakePresets.json beside it),
+// where the program's expected sums are computed from at build time: which of its files now
+// differ from those sums, and the rebuild that brings the sums up to date. Empty otherwise:
+// changed data from elsewhere is what the magazine's own message is about. Sums through the
+// current machine's files, whose data directory must be `dataDirectory`.
+std::string DataSumsHint(const std::string& dataDirectory);
 
 }  // namespace host

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/file_sum.h"
 #include "host/data_sums_hint.h"
 #include "platform/runtime.h"
 
@@ -80,7 +79,7 @@ Outcome MagazineRun::Run(HostFrontend& frontend) {
   // Exit code 1 is the data check's: an author who edited data/ is told to rebuild.
   if (outcome.programEnded && outcome.exitCode == 1 && program_.viewFiles.empty() &&
       outcome.hostMessage.empty())
-    outcome.hostMessage = DataSumsHint(machine_.settings().dataDirectory, SumsSourceDirectory());
+    outcome.hostMessage = DataSumsHint(machine_.settings().dataDirectory);
   Report(machine_, outcome);
   return outcome;
 }

@@ -51,6 +51,49 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint) {
   return std::nullopt;
 }
 
+std::string_view PlainStandIn(char32_t codePoint) {
+  switch (codePoint) {
+    case 0x2018:  // left and right single quotation marks
+    case 0x2019:
+    case 0x201A:  // low and high-reversed single quotation marks
+    case 0x201B:
+    case 0x2032:  // prime
+    case 0x00B4:  // acute accent
+      return "'";
+    case 0x201C:  // left and right double quotation marks
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x2033:  // double prime
+      return "\"";
+    case 0x2010:  // hyphen, non-breaking hyphen, figure dash, en dash, minus sign
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2212:
+      return "-";
+    case 0x2014:  // em dash, horizontal bar
+    case 0x2015:
+      return "--";
+    case 0x2026:
+      return "...";
+    case 0x00A0:  // no-break space, thin and narrow no-break spaces
+    case 0x2009:
+    case 0x202F:
+      return " ";
+    case 0x2022:
+      return "*";
+    case 0x00A9:
+      return "(c)";
+    case 0x00AE:
+      return "(R)";
+    case 0x2122:
+      return "(TM)";
+    default:
+      return {};
+  }
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

@@ -14,6 +14,12 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 // The CP437 code for a code point, if the code page has it. U+0000 is not accepted.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
 
+// Plain text that stands in for a typographic character code page 437 has no room for, as a
+// writer's editor puts them in: a straight quote for curly ones and primes, '-' or "--" for
+// dashes, "..." for an ellipsis, a blank for the special spaces, "*" for a bullet, "(c)",
+// "(R)" and "(TM)". Empty for every other code point.
+std::string_view PlainStandIn(char32_t codePoint);
+
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-order=$(sed -n 's/^    layers: //p' docs/code-map.md)
+order=$(sed -n 's/^\(    \)\{0,1\}layers: //p' docs/code-map.md)
 [ -n "$order" ] || { echo "docs/code-map.md has no 'layers:' line"; exit 1; }
 
 git ls-files '*.h' '*.cpp' | awk -v order="$order" '

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Fails when a source file lacks its SPDX-License-Identifier line among its first three lines,
-# or when a licence text that LICENSE names is missing. Data, art, fonts and seed corpora
+# when a licence text that LICENSE names is missing, or when a pattern of the Debian copyright
+# file (dist/copyright.in) matches no file in the tree. Data, art, fonts and seed corpora
 # are covered by LICENSE by folder instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,5 +20,16 @@ missing=$(git ls-files -- '*.h' '*.cpp' '*.js' '*.mjs' '*.html' '*.sh' '*.cmake'
 if [ -n "$missing" ]; then
   echo "these files lack an SPDX-License-Identifier line in their first three lines:"
   echo "$missing"
+  exit 1
+fi
+
+# Each pattern of the copyright file's Files fields names files that exist.
+stale=$(sed -n '/^Files:/,/^[A-Z][a-zA-Z-]*:/{s/^Files://;/^[A-Z][a-zA-Z-]*:/d;p}' dist/copyright.in |
+  tr ' ' '\n' | grep -v '^$' | while read -r pattern; do
+    [ "$pattern" = '*' ] || [ -n "$(git ls-files -- "$pattern")" ] || echo "$pattern"
+  done)
+if [ -n "$stale" ]; then
+  echo "these patterns of dist/copyright.in match no file:"
+  echo "$stale"
   exit 1
 fi

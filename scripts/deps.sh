@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build
+  g++ cmake ninja-build dpkg-dev
   libpng-dev libgif-dev libsdl2-dev libncurses-dev zlib1g-dev
   "$@"
 )

@@ -3,7 +3,8 @@
 # Installs what is missing, checks the layout, builds everything and runs the whole test suite:
 # a build with g++ (build/test), the same suite under address and undefined-behaviour
 # sanitizers with clang (build/sanitize), a short run of each fuzz target, the Debian
-# package from the Release build (build/release, scripts/package.sh), and the web edition
+# package from the Release build (build/release, scripts/package.sh: lintian, and a second
+# build in another folder that must give the same package), and the web edition
 # (build-web, scripts/web.sh) in headless Chromium and under Node. Warnings are errors.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the parallel jobs.
 set -euo pipefail
@@ -14,7 +15,7 @@ test_packages=(
   clang clang-format git
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   tmux xterm ncurses-term xvfb xauth xdotool x11-apps libxtst-dev libxdamage-dev
-  desktop-file-utils appstream man-db groff-base
+  desktop-file-utils appstream man-db groff-base lintian
   ansilove chromium
 )
 # Node.js and npm for the web edition's tests, from Debian where the machine has none.

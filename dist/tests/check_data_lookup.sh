@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The installed korvan finds its data without --data: from any other directory, after its
 # prefix was moved, and through a symbolic link; the current directory comes first when it
-# holds data files; with none anywhere, the magazine's damaged-data message and one line on
-# standard error naming the folders looked in and --data.
+# holds data files (the host naming those missing beside them); with none anywhere, the
+# magazine's damaged-data message and one line on standard error naming the folders looked in
+# and --data.
 # Usage: check_data_lookup.sh BUILD_DIR WORK_DIR BINDIR DATADIR
 set -euo pipefail
 build=$1 work=$2 bindir=$3 datadir=$4
@@ -49,10 +50,12 @@ ln -s "$work/moved/$bindir/korvan" "$work/links/korvan"
 run linked "$work/elsewhere" "$work/links/korvan"
 expect_magazine "korvan through a symbolic link"
 
-# A data file in the current directory wins over the installed ones: this one is damaged.
+# A data file in the current directory wins over the installed ones: this one is damaged,
+# and the host names the four that are missing beside it.
 printf 'not an article pack\r\n' >"$work/own/kor_edit.pak"
 run own "$work/own" "$work/moved/$bindir/korvan"
-[ "$status" -eq 1 ] && [[ $out == *"$damaged"* ]] && [ -z "$err" ] ||
+[ "$status" -eq 1 ] && [[ $out == *"$damaged"* ]] &&
+  [ "$err" = "korvan: cannot open KOR_ARTI.PAK, KOR_REVI.PAK, KOR_INTE.PAK and KOR_ANSI.DAT in the data folder $work/own (missing, or not readable)" ] ||
   fail "a data file in the current directory: exit $status, standard output: $out, standard error: $err"
 
 # No data anywhere: the magazine's message, and the host's line naming both folders.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix and checks the layout: exactly the files an
-# installation holds, each program's --version, the icons' sizes, the man pages, desktop
+# installation holds, no placeholder address in any of them, the copyright file with every
+# licence text in full, each program's --version, the icons' sizes, the man pages, desktop
 # entry and AppStream metainfo through their validators, and bash completion offering every
 # option each program's --help lists.
 # Usage: check_install.sh BUILD_DIR WORK_DIR SOURCE_DIR VERSION APP_ID "ICON_SIZES" \
@@ -39,13 +40,32 @@ expected+=("$datadir/applications/$id.desktop" "$datadir/metainfo/$id.metainfo.x
 for size in $sizes; do
   expected+=("$datadir/icons/hicolor/${size}x$size/apps/$id.png")
 done
-expected+=("$docdir/README.md" "$docdir/LICENSE-system-font.txt")
+expected+=("$docdir/README.md" "$docdir/LICENSE-system-font.txt" "$docdir/copyright" "$docdir/changelog.gz")
 while IFS= read -r doc; do
   expected+=("$docdir/$doc")
 done < <(cd "$source" && ls docs/*.md docs/images/*.png)
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort) \
   >"$work/layout.diff" || fail "installed files differ from the layout (< missing, > extra):
 $(cat "$work/layout.diff")"
+
+# No placeholder address anywhere (the project has none to give).
+placeholders=$(grep -rlE 'https?://[^ ]*example\.(org|com|net)|@[^ >]*example\.(org|com|net)' "$prefix" || true)
+[ -z "$placeholders" ] || fail "placeholder addresses in: $placeholders"
+
+# The copyright file: Debian's machine-readable format, every licence of LICENSE, in full.
+copyright=$prefix/$docdir/copyright
+if [ -f "$copyright" ]; then
+  head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file does not start with the machine-readable format's Format line"
+  for licence in MIT CC-BY-4.0 public-domain FSFAP; do
+    grep -qx "License: $licence" "$copyright" || fail "the copyright file has no License: $licence paragraph"
+  done
+  for text in MIT.txt CC-BY-4.0.txt; do
+    sed -n '3,$p' "$source/LICENSES/$text" | grep -v '^$' | sed 's/[[:space:]]*$//' >"$work/$text.lines"
+    grep -vxFf <(sed -e 's/^ //' -e 's/[[:space:]]*$//' "$copyright") "$work/$text.lines" >"$work/$text.missing" &&
+      fail "the copyright file lacks lines of LICENSES/$text: $(head -n 3 "$work/$text.missing")"
+  done
+fi
 
 for p in "${programs[@]}"; do
   [ -x "$prefix/$bindir/$p" ] || continue
@@ -74,7 +94,8 @@ grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon
 metainfo=$prefix/$datadir/metainfo/$id.metainfo.xml
 out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) && ! grep -q '^[EWIP]:' <<<"$out" ||
   fail "appstreamcli validate: $out"
-grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo has no default screenshot"
+grep -qx '  <project_license>MIT AND CC-BY-4.0 AND LicenseRef-public-domain</project_license>' "$metainfo" ||
+  fail "the metainfo does not give the licences of LICENSE"
 for p in "${programs[@]}"; do
   page=$prefix/$mandir/man1/$p.1.gz
   [ -f "$page" ] || continue

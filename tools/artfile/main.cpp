@@ -74,8 +74,9 @@ std::string UsageText() {
          "  --help                                  this text\n"
          "  --version                               the version\n"
          "\n"
-         "Exit status: 0 on success, 1 when a source is malformed (FILE:LINE: message) or the\n"
-         "output cannot be written, 2 when the command line is wrong.\n";
+         "Exit status: 0 on success, 1 when a source is malformed (FILE:LINE[:COLUMN]: message) "
+         "or\n"
+         "the output cannot be written, 2 when the command line is wrong.\n";
 }
 
 int Usage() {

@@ -97,6 +97,9 @@ int Run(Command command) {
   try {
     command();
     return 0;
+  } catch (const formats::KvsError& error) {
+    std::cerr << error.what() << "\n";  // file:line[:column]: message, as build gives it
+    return 1;
   } catch (const std::exception& error) {
     std::cerr << "korvan-artfile: " << error.what() << "\n";
     return 1;

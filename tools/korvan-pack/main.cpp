@@ -18,9 +18,11 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  check FILE ...    report every format rule each pack breaks, as FILE:LINE: lines\n"
-    "                    (lines counted from 1). Errors break the reading of the pack:\n"
-    "                    more than 6 articles, a missing terminator line, anything after\n"
-    "                    the last terminator line, more than 199 body lines, an empty pack.\n"
+    "                    (FILE:LINE:COLUMN: for one place in the line, both counted from\n"
+    "                    1). Errors break the reading of the pack: more than 6 articles, a\n"
+    "                    missing terminator line, anything after the last terminator\n"
+    "                    line, more than 199 body lines, an empty pack; and a terminator\n"
+    "                    with blanks or capitals (a body line), and UTF-8 text.\n"
     "                    Warnings are text cut when shown: body lines over 76 columns,\n"
     "                    titles over 20 characters (menu) or 33 (reader), authors over 32,\n"
     "                    dates over 13; and control bytes, shown as glyphs: a 10 without a\n"
@@ -55,8 +57,10 @@ int Check(const std::vector<std::string>& files, bool strict) {
     for (const pack::Finding& finding : scan.findings) {
       const bool error = finding.severity == pack::Severity::kError;
       (error ? errors : warnings) += 1;
-      std::printf("%s:%d: %s: %s\n", file.c_str(), finding.line, error ? "error" : "warning",
-                  Printable(finding.message).c_str());
+      const std::string column =
+          finding.column > 0 ? ":" + std::to_string(finding.column) : std::string();
+      std::printf("%s:%d%s: %s: %s\n", file.c_str(), finding.line, column.c_str(),
+                  error ? "error" : "warning", finding.message.c_str());
     }
     std::printf("%s: %zu article%s, %d error%s, %d warning%s\n", file.c_str(), scan.articles.size(),
                 scan.articles.size() == 1 ? "" : "s", errors, errors == 1 ? "" : "s", warnings,

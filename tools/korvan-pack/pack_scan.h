@@ -5,6 +5,11 @@
 // after it belongs to that line end, a 10 alone is a character, and byte 26 ends the file.
 // Articles follow one another as the catalogue finds them: three header lines, body lines up
 // to the exact line "xxkorvanxx", then the next article unless the file has ended.
+//
+// Beyond the format, the mistakes a writer's editor makes are reported at the line (and
+// column) where they are: a terminator line with blanks around it or in upper case, which is
+// a body line, and UTF-8 text in a file whose every byte from 128 up is UTF-8 (the reader
+// shows each byte as a code page 437 character).
 #pragma once
 
 #include <string>
@@ -24,9 +29,10 @@ constexpr int kDateFieldWidth = 13;
 enum class Severity { kWarning, kError };
 
 struct Finding {
-  int line = 0;  // 1-based, as editors count
+  int line = 0;    // 1-based, as editors count
+  int column = 0;  // 1-based, in characters; 0 when the finding is about the whole line
   Severity severity = Severity::kError;
-  std::string message;
+  std::string message;  // UTF-8
 };
 
 struct Article {
