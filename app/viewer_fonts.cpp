@@ -79,14 +79,14 @@ FontChoice ChooseFont(const std::string& sauceFontName) {
     const std::string family = ibm->had ? ibm->name : "IBM VGA";
     choice.name = family + (page == 437 ? "" : " " + std::to_string(page));
     if (!ibm->had || !pageKnown)
-      choice.note = "its font " + sauceFontName + " is shown in " + choice.name;
+      choice.note = "its font " + Utf8OfCp437(sauceFontName) + " is shown in " + choice.name;
     return choice;
   }
   const bool eightLines =
       StartsWithNoCase(sauceFontName, "C64") || StartsWithNoCase(sauceFontName, "Atari");
   choice.height = eightLines ? 8 : 16;
   choice.name = eightLines ? "IBM VGA50" : "IBM VGA";
-  choice.note = "its font " + sauceFontName + " is shown in " + choice.name;
+  choice.note = "its font " + Utf8OfCp437(sauceFontName) + " is shown in " + choice.name;
   return choice;
 }
 

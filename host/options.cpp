@@ -136,6 +136,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     return parsed;
   };
   int frontends = 0;
+  bool viewing = false;  // --view came: the words that are not options are its files
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
     auto value = [&](std::string& out) {
@@ -195,9 +196,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             "interviews with N 1-6, artwork with N 1-4): " +
             v);
     } else if (arg == "--view") {
+      viewing = true;
       while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0)
         o.viewFiles.push_back(arguments[++i]);
-      if (o.viewFiles.empty()) return fail("--view needs at least one file");
+    } else if (viewing && arg.rfind("--", 0) != 0) {
+      o.viewFiles.push_back(arg);  // after --view and other options: --view --baud 2400 a.ans
     } else if (arg == "--baud") {
       if (!value(v)) return fail("--baud needs a rate in bits a second");
       const auto n = Number(v, kMinBaud, kMaxBaud);
@@ -227,6 +230,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       return fail("unknown option: " + arg + " (see korvan --help)");
     }
   }
+  if (viewing && o.viewFiles.empty()) return fail("--view needs at least one file");
   if (frontends > 1) return fail("choose one of --window, --terminal and --headless");
   if (o.openSection != 0 && !o.viewFiles.empty()) return fail("choose one of --open and --view");
   if (o.baud != 0 && o.viewFiles.empty()) return fail("--baud needs --view");

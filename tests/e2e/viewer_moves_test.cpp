@@ -125,10 +125,11 @@ TEST(ViewerMoves, TheRecordsFontNameChoosesTheFontOrANoteNamesIt) {
   e2e::RunOptions options;
   options.view = {WriteFile(dir, "russian.ans", formats::WriteAnsi(Named("IBM VGA 866"))),
                   WriteFile(dir, "topaz.ans", formats::WriteAnsi(Named("Amiga Topaz 2+"))),
-                  WriteFile(dir, "odd.ans", formats::WriteAnsi(Named("IBM VGA 999")))};
+                  WriteFile(dir, "odd.ans", formats::WriteAnsi(Named("IBM VGA 999"))),
+                  WriteFile(dir, "lines.ans", formats::WriteAnsi(Named("Amiga\nTopaz")))};
   const auto run = e2e::Run(
       "idle\ndump russian\nkey F1\nidle\ndump russian-box\nkey Esc Right\nidle\ndump topaz\n"
-      "key Right\nidle\ndump odd\nkey Esc\nidle\n",
+      "key Right\nidle\ndump odd\nkey Right\nidle\ndump lines\nkey Esc\nidle\n",
       options);
   ASSERT_EQ(run.exitCode, 0);
   // Code page 866: code 0x80 is А, a shipped glyph; code 0xB0 the shade code page 437 has.
@@ -149,6 +150,10 @@ TEST(ViewerMoves, TheRecordsFontNameChoosesTheFontOrANoteNamesIt) {
   EXPECT_TRUE(std::equal(RomFont.begin(), RomFont.end(), run["topaz"].font.begin()));
   EXPECT_NE(run["odd"].text[24].find("its font IBM VGA 999 is shown in IBM VGA"),
             std::string::npos);
+  // A name is code page 437 text: a line feed in it is the character of code 10.
+  EXPECT_NE(run["lines"].text[24].find("its font Amiga\u25D9Topaz is shown in IBM VGA"),
+            std::string::npos)
+      << run["lines"].text[24];
 }
 
 }  // namespace
