@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 // korvan: chooses a front-end from the host options and runs the magazine in it.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "host/headless/run_headless.h"
 #include "host/options.h"
 #include "korvan/version.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -19,9 +18,7 @@ namespace {
 // standard output cannot take it.
 int Print(const std::string& text) {
   std::fputs(text.c_str(), stdout);
-  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
-  std::fprintf(stderr, "korvan: cannot write to standard output: %s\n", std::strerror(errno));
-  return 2;
+  return files::FinishStandardStreams(0, "korvan");
 }
 
 int RunFrontend(const host::HostOptions& options) {
@@ -55,10 +52,15 @@ int main(int argc, char** argv) {
   host::HostOptions options = parsed.options;
   if (options.help) return Print(host::HelpText());
   if (options.version) return Print("korvan " KORVAN_VERSION "\n");
-  const host::DataLocation data = host::LocateData(options.dataGiven ? options.dataDirectory : "",
-                                                   ".", host::RunningExecutable());
+  const host::DataLocation data =
+      host::LocateData(options.dataGiven ? options.dataDirectory : "", ".",
+                       host::RunningExecutable(argc > 0 ? argv[0] : "", std::getenv("PATH")));
   options.dataDirectory = data.directory;
   const int status = RunFrontend(options);
-  if (!data.found) std::fprintf(stderr, "korvan: %s\n", host::NoDataNote(data).c_str());
-  return status;
+  // The viewer reads no data files: only the magazine's run is told where none were found.
+  if (!data.found && options.viewFiles.empty())
+    std::fprintf(stderr, "korvan: %s\n", host::NoDataNote(data).c_str());
+  // Standard error, and standard output where the run did not already check it.
+  const int finished = files::FinishStandardStreams(status, "korvan");
+  return status == 0 ? finished : status;
 }

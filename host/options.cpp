@@ -3,10 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "app/viewer.h"
 #include "formats/scene_file.h"
+#include "platform/printable.h"
 
 namespace host {
 
@@ -106,20 +109,22 @@ std::string HelpText() {
          "                      piece, past the font selector and the intro screens\n" +
          OptionText("--view FILE...",
                     "show the art scene's files instead of the magazine: " + ViewEndings() +
-                        "; Left/Right other files, F1 the file's SAUCE record, Space plays an "
-                        ".ans file at a baud rate") +
+                        " (the words after --view that are not options; after --, all the "
+                        "rest); Left/Right other files, F1 the file's SAUCE record, Space plays "
+                        "an .ans file at a baud rate") +
          OptionText("--baud RATE",
-                    "with --view: play each .ans file as it would arrive at "
-                    "RATE bits a second (" +
+                    "with --view: play each .ans file as it would arrive at RATE bits a second (" +
                         std::to_string(kMinBaud) + "-" + std::to_string(kMaxBaud) +
                         "); Space pauses, Enter finishes") +
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"
+         "A value may also follow an equals sign: --data=DIR, --open=artwork/2.\n"
+         "\n"
          "Keys: Up/Down move, Enter opens, Esc goes back, PgUp/PgDn page, F1 help,\n"
          "Alt+F font selector. In the window, Alt+Enter toggles fullscreen. PrintScreen or\n"
-         "F12 (the terminal: F12) saves the picture as korvan-DATE-TIME.png in the current\n"
-         "directory.\n"
+         "F12 (the terminal: F12) saves the picture as korvan-DATE-TIME.png in your pictures\n"
+         "folder (xdg-user-dir PICTURES, else $HOME, else the current directory).\n"
          "\n"
          "Exit codes: 0 normal end; 1 data files missing or damaged; 2 bad options or\n"
          "script, or output that cannot be written; the error number after a runtime\n"
@@ -128,6 +133,136 @@ std::string HelpText() {
          "(129 also when the terminal goes away).\n";
 }
 
+namespace {
+
+// What an option does with its value (empty for one that takes none); an empty result when
+// it took it, else the one line that says what is wrong.
+using Apply = std::string (*)(HostOptions& options, const std::string& value);
+
+struct Option {
+  std::string_view name;
+  std::string_view needs;  // the message when its value is missing; empty: it takes none
+  Apply apply;
+};
+
+std::string ChooseFrontend(HostOptions& o, FrontendKind kind) {
+  if (o.frontend != FrontendKind::Automatic && o.frontend != kind)
+    return "choose one of --window, --terminal and --headless";
+  o.frontend = kind;
+  return "";
+}
+
+// Every option but --view (which takes the files), in --help's order.
+// A new option is one more line here, one in HelpText, the man page and the completion.
+const Option kOptions[] = {
+    {"--window", "",
+     [](HostOptions& o, const std::string&) { return ChooseFrontend(o, FrontendKind::Window); }},
+    {"--terminal", "",
+     [](HostOptions& o, const std::string&) { return ChooseFrontend(o, FrontendKind::Terminal); }},
+    {"--headless", "",
+     [](HostOptions& o, const std::string&) { return ChooseFrontend(o, FrontendKind::Headless); }},
+    {"--script", "--script needs a file name",
+     [](HostOptions& o, const std::string& v) {
+       o.script = v;
+       return std::string();
+     }},
+    {"--data", "--data needs a directory",
+     [](HostOptions& o, const std::string& v) {
+       o.dataDirectory = v;
+       o.dataGiven = true;
+       return IsDirectory(v) ? std::string() : "--data: no such directory: " + Printable(v);
+     }},
+    {"--heap", "--heap needs a number of bytes",
+     [](HostOptions& o, const std::string& v) {
+       const auto n = Number(v, 1024, 16 * 1024 * 1024);
+       if (!n) return "--heap: not a size from 1024 to 16777216: " + Printable(v);
+       o.heapBytes = static_cast<std::size_t>(*n);
+       return std::string();
+     }},
+    {"--fullscreen", "",
+     [](HostOptions& o, const std::string&) {
+       o.fullscreen = true;
+       return std::string();
+     }},
+    {"--scaling", "--scaling needs sharp, integer or stretch",
+     [](HostOptions& o, const std::string& v) {
+       if (v == "sharp") {
+         o.scaling = Scaling::SharpBilinear;
+       } else if (v == "integer") {
+         o.scaling = Scaling::Integer;
+       } else if (v == "stretch") {
+         o.scaling = Scaling::Stretch;
+       } else {
+         return "--scaling: not sharp, integer or stretch: " + Printable(v);
+       }
+       return std::string();
+     }},
+    {"--scale", "--scale needs a number",
+     [](HostOptions& o, const std::string& v) {
+       const auto n = Number(v, 1, 8);
+       if (!n) return "--scale: not a number from 1 to 8: " + Printable(v);
+       o.scale = static_cast<int>(*n);
+       return std::string();
+     }},
+    {"--esc-wait", "--esc-wait needs a number of milliseconds",
+     [](HostOptions& o, const std::string& v) {
+       const auto n = Number(v, 0, 1000);
+       if (!n) return "--esc-wait: not a number from 0 to 1000: " + Printable(v);
+       o.escapeWaitMs = static_cast<int>(*n);
+       return std::string();
+     }},
+    {"--terminal-output", "--terminal-output needs text, sixel, kitty or auto",
+     [](HostOptions& o, const std::string& v) {
+       if (v == "text") {
+         o.terminalOutput = TerminalOutput::Text;
+       } else if (v == "sixel") {
+         o.terminalOutput = TerminalOutput::Sixel;
+       } else if (v == "kitty") {
+         o.terminalOutput = TerminalOutput::Kitty;
+       } else if (v == "auto") {
+         o.terminalOutput = TerminalOutput::Automatic;
+       } else {
+         return "--terminal-output: not text, sixel, kitty or auto: " + Printable(v);
+       }
+       return std::string();
+     }},
+    {"--open", "--open needs a section, as in --open artwork/2",
+     [](HostOptions& o, const std::string& v) {
+       if (ParsePlace(v, o.openSection, o.openEntry)) return std::string();
+       return "--open: not SECTION or SECTION/N (editorials, articles, reviews, interviews "
+              "with N 1-6, artwork with N 1-4): " +
+              Printable(v);
+     }},
+    {"--baud", "--baud needs a rate in bits a second",
+     [](HostOptions& o, const std::string& v) {
+       const auto n = Number(v, kMinBaud, kMaxBaud);
+       if (!n)
+         return "--baud: not a rate from " + std::to_string(kMinBaud) + " to " +
+                std::to_string(kMaxBaud) + ": " + Printable(v);
+       o.baud = static_cast<int>(*n);
+       return std::string();
+     }},
+    {"--help", "",
+     [](HostOptions& o, const std::string&) {
+       o.help = true;
+       return std::string();
+     }},
+    {"-h", "",
+     [](HostOptions& o, const std::string&) {
+       o.help = true;
+       return std::string();
+     }},
+    {"--version", "",
+     [](HostOptions& o, const std::string&) {
+       o.version = true;
+       return std::string();
+     }},
+};
+
+bool IsOption(const std::string& argument) { return argument.rfind("--", 0) == 0; }
+
+}  // namespace
+
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   HostOptions& o = parsed.options;
@@ -135,103 +270,49 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     parsed.error = why;
     return parsed;
   };
-  int frontends = 0;
-  bool viewing = false;  // --view came: the words that are not options are its files
+  bool viewing = false;  // --view came: the arguments that are not options are its files
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= arguments.size()) return false;
-      out = arguments[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--version") {
-      o.version = true;
-    } else if (arg == "--headless") {
-      o.frontend = FrontendKind::Headless;
-      ++frontends;
-    } else if (arg == "--window") {
-      o.frontend = FrontendKind::Window;
-      ++frontends;
-    } else if (arg == "--terminal") {
-      o.frontend = FrontendKind::Terminal;
-      ++frontends;
-    } else if (arg == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (arg == "--script") {
-      if (!value(o.script)) return fail("--script needs a file name");
-    } else if (arg == "--data") {
-      if (!value(o.dataDirectory)) return fail("--data needs a directory");
-      o.dataGiven = true;
-      if (!IsDirectory(o.dataDirectory))
-        return fail("--data: no such directory: " + o.dataDirectory);
-    } else if (arg == "--heap") {
-      if (!value(v)) return fail("--heap needs a number of bytes");
-      const auto n = Number(v, 1024, 16 * 1024 * 1024);
-      if (!n) return fail("--heap: not a size from 1024 to 16777216: " + v);
-      o.heapBytes = static_cast<std::size_t>(*n);
-    } else if (arg == "--scaling") {
-      if (!value(v)) return fail("--scaling needs sharp, integer or stretch");
-      if (v == "sharp") {
-        o.scaling = Scaling::SharpBilinear;
-      } else if (v == "integer") {
-        o.scaling = Scaling::Integer;
-      } else if (v == "stretch") {
-        o.scaling = Scaling::Stretch;
-      } else {
-        return fail("--scaling: not sharp, integer or stretch: " + v);
-      }
-    } else if (arg == "--scale") {
-      if (!value(v)) return fail("--scale needs a number");
-      const auto n = Number(v, 1, 8);
-      if (!n) return fail("--scale: not a number from 1 to 8: " + v);
-      o.scale = static_cast<int>(*n);
-    } else if (arg == "--open") {
-      if (!value(v)) return fail("--open needs a section, as in --open artwork/2");
-      if (!ParsePlace(v, o.openSection, o.openEntry))
-        return fail(
-            "--open: not SECTION or SECTION/N (editorials, articles, reviews, "
-            "interviews with N 1-6, artwork with N 1-4): " +
-            v);
-    } else if (arg == "--view") {
-      viewing = true;
-      while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0)
-        o.viewFiles.push_back(arguments[++i]);
-    } else if (viewing && arg.rfind("--", 0) != 0) {
-      o.viewFiles.push_back(arg);  // after --view and other options: --view --baud 2400 a.ans
-    } else if (arg == "--baud") {
-      if (!value(v)) return fail("--baud needs a rate in bits a second");
-      const auto n = Number(v, kMinBaud, kMaxBaud);
-      if (!n)
-        return fail("--baud: not a rate from " + std::to_string(kMinBaud) + " to " +
-                    std::to_string(kMaxBaud) + ": " + v);
-      o.baud = static_cast<int>(*n);
-    } else if (arg == "--terminal-output") {
-      if (!value(v)) return fail("--terminal-output needs text, sixel, kitty or auto");
-      if (v == "text") {
-        o.terminalOutput = TerminalOutput::Text;
-      } else if (v == "sixel") {
-        o.terminalOutput = TerminalOutput::Sixel;
-      } else if (v == "kitty") {
-        o.terminalOutput = TerminalOutput::Kitty;
-      } else if (v == "auto") {
-        o.terminalOutput = TerminalOutput::Automatic;
-      } else {
-        return fail("--terminal-output: not text, sixel, kitty or auto: " + v);
-      }
-    } else if (arg == "--esc-wait") {
-      if (!value(v)) return fail("--esc-wait needs a number of milliseconds");
-      const auto n = Number(v, 0, 1000);
-      if (!n) return fail("--esc-wait: not a number from 0 to 1000: " + v);
-      o.escapeWaitMs = static_cast<int>(*n);
-    } else {
-      return fail("unknown option: " + arg + " (see korvan --help)");
+    // --name=VALUE and --name VALUE alike.
+    std::string name = arguments[i];
+    std::optional<std::string> value;
+    if (const std::size_t equals = name.find('='); IsOption(name) && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
     }
+    if (viewing && !IsOption(name) && name != "-h") {
+      o.viewFiles.push_back(name);  // after --view and other options: --view --baud 2400 a.ans
+      continue;
+    }
+    if (name == "--view") {
+      // The files up to the next option; after "--", every argument left is a file.
+      viewing = true;
+      if (value) o.viewFiles.push_back(*value);
+      bool rest = false;
+      while (i + 1 < arguments.size() &&
+             (rest || !IsOption(arguments[i + 1]) || arguments[i + 1] == "--")) {
+        if (!rest && arguments[i + 1] == "--") {
+          rest = true;
+          ++i;
+          continue;
+        }
+        o.viewFiles.push_back(arguments[++i]);
+      }
+      continue;
+    }
+    const Option* option = nullptr;
+    for (const Option& candidate : kOptions)
+      if (candidate.name == name) option = &candidate;
+    if (option == nullptr)
+      return fail("unknown option: " + Printable(arguments[i]) + " (see korvan --help)");
+    if (option->needs.empty()) {
+      if (value) return fail(std::string(option->name) + " takes no value");
+    } else if (!value) {
+      if (i + 1 >= arguments.size()) return fail(std::string(option->needs));
+      value = arguments[++i];
+    }
+    if (std::string why = option->apply(o, value.value_or("")); !why.empty()) return fail(why);
   }
   if (viewing && o.viewFiles.empty()) return fail("--view needs at least one file");
-  if (frontends > 1) return fail("choose one of --window, --terminal and --headless");
   if (o.openSection != 0 && !o.viewFiles.empty()) return fail("choose one of --open and --view");
   if (o.baud != 0 && o.viewFiles.empty()) return fail("--baud needs --view");
   if (o.help || o.version) return parsed;

@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "host/program.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "app/viewer.h"
+#include "platform/input_file.h"
 
 namespace host {
 
@@ -15,33 +10,14 @@ ViewerFile ReadViewerFile(const std::string& path) {
   ViewerFile file;
   file.name = path;
   const std::string name = path.substr(path.rfind('/') + 1);
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    file.readProblem = "cannot read " + name + ": it is a directory";
+  // Never waits: a FIFO or a device is refused without being opened.
+  files::FileBytes read = files::ReadRegularFile(path, kMaxViewBytes);
+  if (!read.read) {
+    file.readProblem = "cannot read " + name + ": " + read.why;
     return file;
   }
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) {
-    file.readProblem = "cannot read " + name + ": " + std::strerror(errno);
-    return file;
-  }
-  std::vector<std::uint8_t> chunk(64 * 1024);
-  for (;;) {
-    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
-    const std::size_t room = kMaxViewBytes - file.bytes.size();
-    file.bytes.insert(file.bytes.end(), chunk.begin(),
-                      chunk.begin() + static_cast<long>(std::min(got, room)));
-    if (got > room) {
-      file.readProblem = "only the first 32 MiB were read";
-      break;
-    }
-    if (got < chunk.size()) {
-      if (std::ferror(in))
-        file.readProblem = "read error after " + std::to_string(file.bytes.size()) + " bytes";
-      break;
-    }
-  }
-  std::fclose(in);
+  file.bytes.assign(read.bytes.begin(), read.bytes.end());
+  if (read.cut) file.readProblem = "only the first 32 MiB were read";
   return file;
 }
 

@@ -11,6 +11,7 @@
 #include "app/magazine.h"
 #include "app/viewer_piece.h"
 #include "host/options.h"
+#include "platform/input_file.h"
 #include "state/program_state.h"
 
 namespace host {
@@ -22,7 +23,7 @@ struct Program {
 };
 
 // The most of a file the viewer is given: more than the largest picture the readers build.
-inline constexpr std::size_t kMaxViewBytes = 32 * 1024 * 1024;
+inline constexpr std::size_t kMaxViewBytes = files::kMostInputBytes;
 
 // The program the options ask for, with the --view files read.
 Program ProgramFor(const HostOptions& options);

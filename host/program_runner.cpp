@@ -25,17 +25,21 @@ void Report(const pc::Machine& machine, Outcome& outcome) {
     const std::string& transcript = machine.console.transcript;
     words = transcript.substr(0, transcript.rfind('\n') + 1);
   }
+  bool writeFailed = false;
   int writeError = 0;
   if (!outcome.outputLost) {
+    errno = 0;
     std::fwrite(words.data(), 1, words.size(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) writeError = errno;
+    writeFailed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    writeError = errno;
   }
   if (!outcome.hostMessage.empty())
     std::fprintf(stderr, "korvan: %s\n", outcome.hostMessage.c_str());
-  if (writeError != 0) {
+  if (writeFailed) {
     std::fprintf(stderr, "korvan: cannot write to standard output: %s\n",
-                 std::strerror(writeError));
+                 writeError != 0 ? std::strerror(writeError) : "a write failed");
     if (outcome.exitCode == 0) outcome.exitCode = kExitCannotWrite;
+    std::clearerr(stdout);  // said once, here
   }
 }
 

@@ -2,14 +2,13 @@
 #include "platform/files.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <string>
 
+#include "platform/input_file.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
 
@@ -46,26 +45,12 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Opens the regular file at `path` for reading. Only a regular file is a data file, and the
-// open never waits: the entry is looked at before it is opened, so a FIFO or a device is never
-// opened at all, and the opened file must be that same regular file (the entry may have been
-// replaced in between).
+// Opens the regular file at `path` for reading, never waiting (platform/input_file.h):
+// anything but a regular file is access denied.
 std::uint16_t OpenRegularFile(const std::string& path, int& descriptor) {
-  struct stat named {};
-  if (stat(path.c_str(), &named) != 0) return DosError(errno);
-  if (!S_ISREG(named.st_mode)) return kErrorAccessDenied;
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return DosError(errno);
-  struct stat opened {};
-  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
-      opened.st_ino != named.st_ino) {
-    close(fd);
-    return kErrorAccessDenied;
-  }
-  // Reads of a regular file do not wait anyway; plain reads from here on.
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  descriptor = fd;
+  const files::OpenedFile opened = files::OpenRegularFile(path);
+  if (opened.descriptor < 0) return opened.error != 0 ? DosError(opened.error) : kErrorAccessDenied;
+  descriptor = opened.descriptor;
   return 0;
 }
 

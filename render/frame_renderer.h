@@ -32,9 +32,13 @@ class FrameRenderer {
   bool cursorBlink_ = false;
 };
 
-// Writes 8-bit RGB PNG, or RGBA with `alpha` (pixels 0xAARRGGBB, not premultiplied); false on
-// failure.
+// The pixels as an 8-bit RGB PNG, or RGBA with `alpha` (pixels 0xAARRGGBB, not
+// premultiplied); empty when it cannot be made (the WebAssembly builds have no libpng).
+std::string EncodePng(const std::uint32_t* pixels, int width, int height, bool alpha = false);
+
+// Writes that PNG to `path` the one safe way (platform/output_file.h); false, with `error`
+// saying why, when it cannot.
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height,
-              bool alpha = false);
+              bool alpha, std::string& error);
 
 }  // namespace render

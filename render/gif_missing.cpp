@@ -9,6 +9,7 @@ bool GifWriter::Open(const std::string&, int width, int height) {
   width_ = width;
   height_ = height;
   failed_ = true;
+  error_ = "this build has no GIF output";
   return false;
 }
 bool GifWriter::AddFrame(const std::uint32_t*, int) { return false; }

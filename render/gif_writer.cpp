@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "render/gif_writer.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -43,19 +41,36 @@ bool WriteLoopForever(GifFileType* gif) {
          EGifPutExtensionBlock(gif, 3, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
+int WriteToFile(GifFileType* gif, const GifByteType* data, int length) {
+  auto* file = static_cast<files::OutputFile*>(gif->UserData);
+  return file->Write(data, static_cast<std::size_t>(length)) ? length : 0;
+}
+
 }  // namespace
 
-GifWriter::~GifWriter() { Close(); }
+GifWriter::~GifWriter() {
+  // A file never closed is abandoned: its temporary goes with file_.
+  if (gif_ != nullptr) {
+    int error = 0;
+    EGifCloseFile(gif_, &error);
+    gif_ = nullptr;
+  }
+}
 
 bool GifWriter::Open(const std::string& path, int width, int height) {
-  Close();
-  // Made as any other output file is (giflib's own open makes it readable by its owner only).
-  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (file < 0) return false;
+  if (gif_ != nullptr) Close();
+  error_.clear();
+  file_ = std::make_unique<files::OutputFile>();
+  if (!file_->Open(path)) {
+    error_ = file_->error();
+    file_.reset();
+    return false;
+  }
   int error = 0;
-  gif_ = EGifOpenFileHandle(file, &error);
+  gif_ = EGifOpen(file_.get(), WriteToFile, &error);
   if (gif_ == nullptr) {
-    close(file);
+    error_ = "the GIF encoder failed";
+    file_.reset();
     return false;
   }
   width_ = width;
@@ -64,7 +79,7 @@ bool GifWriter::Open(const std::string& path, int width, int height) {
   previous_.clear();
   EGifSetGifVersion(gif_, true);
   if (EGifPutScreenDesc(gif_, width, height, 8, 0, nullptr) != GIF_OK || !WriteLoopForever(gif_))
-    failed_ = true;
+    Failed();
   return !failed_;
 }
 
@@ -79,7 +94,10 @@ bool GifWriter::AddFrame(const std::uint32_t* pixels, int delayCentiseconds) {
         pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     for (int x = r.left; x < r.left + r.width; ++x)
       if (std::find(colours.begin(), colours.end(), row[x]) == colours.end()) {
-        if (colours.size() == 256) return false;
+        if (colours.size() == 256) {
+          error_ = "a frame holds more than 256 colours";
+          return false;
+        }
         colours.push_back(row[x]);
       }
   }
@@ -112,18 +130,25 @@ bool GifWriter::AddFrame(const std::uint32_t* pixels, int delayCentiseconds) {
           std::lower_bound(colours.begin(), colours.end(), row[r.left + x]) - colours.begin());
     ok = EGifPutLine(gif_, line.data(), r.width) == GIF_OK;
   }
-  if (!ok) failed_ = true;
+  if (!ok) Failed();
   previous_.assign(pixels,
                    pixels + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   return ok;
 }
 
+void GifWriter::Failed() {
+  failed_ = true;
+  if (error_.empty()) error_ = file_->failed() ? file_->error() : "the GIF encoder failed";
+}
+
 bool GifWriter::Close() {
   if (gif_ == nullptr) return false;
   int error = 0;
-  const bool closed = EGifCloseFile(gif_, &error) == GIF_OK;
+  if (EGifCloseFile(gif_, &error) != GIF_OK && !failed_) Failed();
   gif_ = nullptr;
-  return closed && !failed_;
+  if (!failed_ && !file_->Commit()) Failed();
+  file_.reset();
+  return !failed_;
 }
 
 }  // namespace render

@@ -4,6 +4,11 @@
 
 namespace render {
 
-bool WritePng(const std::string&, const std::uint32_t*, int, int, bool) { return false; }
+std::string EncodePng(const std::uint32_t*, int, int, bool) { return {}; }
+
+bool WritePng(const std::string&, const std::uint32_t*, int, int, bool, std::string& error) {
+  error = "this build has no PNG output";
+  return false;
+}
 
 }  // namespace render

@@ -26,7 +26,8 @@ struct Output {
   terminal::TerminalGeometry geometry;
 };
 
-// Graphics at 1x in xterm's 6x13 cells, and at 2x in 10x20 cells.
+// Graphics at 1x in xterm's 6x13 cells, and at 2x, 4x and 8x (the largest picture drawn) in
+// 10x20 cells.
 const Output kOutputs[] = {
     {"text 24-bit", OutputKind::Text, ColourMode::TrueColour, {{80, 25}, {}}},
     {"text 256", OutputKind::Text, ColourMode::Palette256, {{80, 25}, {}}},
@@ -35,6 +36,10 @@ const Output kOutputs[] = {
     {"sixel 2x", OutputKind::Sixel, ColourMode::TrueColour, {{160, 45}, {10, 20}}},
     {"kitty 1x", OutputKind::Kitty, ColourMode::TrueColour, {{130, 40}, {6, 13}}},
     {"kitty 2x", OutputKind::Kitty, ColourMode::TrueColour, {{160, 45}, {10, 20}}},
+    {"sixel 4x", OutputKind::Sixel, ColourMode::TrueColour, {{300, 85}, {10, 20}}},
+    {"kitty 4x", OutputKind::Kitty, ColourMode::TrueColour, {{300, 85}, {10, 20}}},
+    {"sixel 8x", OutputKind::Sixel, ColourMode::TrueColour, {{600, 165}, {10, 20}}},
+    {"kitty 8x", OutputKind::Kitty, ColourMode::TrueColour, {{600, 165}, {10, 20}}},
 };
 
 void Show(pc::VgaAdapter& vga, const ScreenImage& image) {

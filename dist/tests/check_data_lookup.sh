@@ -66,6 +66,15 @@ lines=$(wc -l <"$work/bare.err")
   [[ $err == "korvan: "*"$work/elsewhere"*"$work/bare/$datadir/korvan"*"--data"* ]] ||
   fail "no data files: exit $status, standard output: $out, standard error ($lines lines): $err"
 
+# The viewer reads no data files: without any, it runs and says nothing of them.
+printf 'idle\nkey Esc\nidle\n' >"$work/view.txt"
+printf 'hello\r\n' >"$work/elsewhere/piece.ans"
+status=0
+(cd "$work/elsewhere" && "$work/bare/$bindir/korvan" --headless --script "$work/view.txt" \
+  --view piece.ans >"$work/view.out" 2>"$work/view.err") || status=$?
+[ "$status" -eq 0 ] && [ ! -s "$work/view.err" ] ||
+  fail "--view without data files: exit $status, standard error: $(cat "$work/view.err")"
+
 # --data naming a folder without data: looked only there.
 run given "$work/elsewhere" "$work/moved/$bindir/korvan" --data "$work/nothing"
 [ "$status" -eq 1 ] && [[ $out == *"$damaged"* ]] && [[ $err == "korvan: "*"$work/nothing;"*"--data"* ]] ||

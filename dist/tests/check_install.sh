@@ -128,5 +128,26 @@ for p in "${programs[@]}"; do
   done
 done
 
+# korvan's completion: every file of --view, and the values of --option=VALUE.
+completion=$prefix/$datadir/bash-completion/completions/korvan
+mkdir -p "$work/art" && touch "$work/art/one.ans" "$work/art/two.xb"
+offered=$(cd "$work/art" && bash -c '
+  source "$1"
+  offers() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMPREPLY=(); _korvan; printf "%s " "${COMPREPLY[@]}"; echo; }
+  offers korvan --view ""
+  offers korvan --view one.ans ""
+  offers korvan --view one.ans two.xb t
+  offers korvan --terminal-output = si
+  offers korvan --scaling = ""
+  offers korvan --view one.ans --fu
+' - "$completion")
+expected_offers=$'one.ans two.xb 
+one.ans two.xb 
+two.xb 
+sixel 
+sharp integer stretch 
+--fullscreen '
+[ "$offered" == "$expected_offers" ] || fail "korvan's completion offers: $offered"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "install layout: ${#expected[@]} files, all checks passed"

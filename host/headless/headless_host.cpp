@@ -7,6 +7,8 @@
 
 #include "host/headless/dump.h"
 #include "platform/machine.h"
+#include "platform/output_file.h"
+#include "platform/printable.h"
 #include "platform/runtime.h"
 #include "render/frame_renderer.h"
 
@@ -16,15 +18,11 @@ namespace {
 constexpr int kExitScriptOver = 125;
 constexpr int kExitIdleTimeout = 124;
 constexpr int kExitCommandFailed = 2;
-}  // namespace
 
-bool HeadlessHost::Write(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  const bool ok =
-      file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (file != nullptr && std::fclose(file) != 0) return false;
-  return ok;
+std::string CannotWrite(const std::string& path, const std::string& why) {
+  return "cannot write " + Printable(path) + ": " + why;
 }
+}  // namespace
 
 std::string HeadlessHost::AtLine(int line, const std::string& what) const {
   return name_ + ": line " + std::to_string(line) + ": " + what;
@@ -67,26 +65,29 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
     } else if (const auto* dump = std::get_if<DumpCommand>(&command.action)) {
       if (dumpsInMemory_) {
         keptDumps_[dump->path] = DumpJson(machine, state_, exitCode);
-      } else if (!Write(dump->path, DumpJson(machine, state_, exitCode))) {
-        Fail(command, "cannot write " + Printable(dump->path), ended);
+      } else if (std::string why;
+                 !files::WriteFile(dump->path, DumpJson(machine, state_, exitCode), why)) {
+        Fail(command, CannotWrite(dump->path, why), ended);
         return true;
       }
     } else if (const auto* shot = std::get_if<ScreenshotCommand>(&command.action)) {
       std::vector<std::uint32_t> pixels(render::kFramePixels);
       render::RenderFrame(machine.vga(), machine.Now(), pixels.data());
-      if (!render::WritePng(shot->path, pixels.data(), render::ScreenOf(machine.vga()).width(),
-                            render::kFrameHeight)) {
-        Fail(command, "cannot write " + Printable(shot->path), ended);
+      if (std::string why;
+          !render::WritePng(shot->path, pixels.data(), render::ScreenOf(machine.vga()).width(),
+                            render::kFrameHeight, false, why)) {
+        Fail(command, CannotWrite(shot->path, why), ended);
         return true;
       }
     } else if (const auto* record = std::get_if<RecordCommand>(&command.action)) {
       if (!recording_.Start(record->path, machine.vga(), machine.Now())) {
-        Fail(command, "cannot write " + Printable(record->path), ended);
+        Fail(command, CannotWrite(record->path, recording_.error()), ended);
         return true;
       }
+      recordingPath_ = record->path;
     } else if (std::holds_alternative<StopCommand>(command.action)) {
       if (!recording_.Stop(machine.vga(), machine.Now())) {
-        Fail(command, "cannot write the recording", ended);
+        Fail(command, CannotWrite(recordingPath_, recording_.error()), ended);
         return true;
       }
     }
@@ -108,9 +109,15 @@ void HeadlessHost::Turn(pc::Machine& machine, pc::PollKind kind) {
   }
   if (RunReadyCommands(machine, kind, std::nullopt)) {
     // A recording the script leaves open ends with it.
-    recording_.Stop(machine.vga(), machine.Now());
+    if (!StopRecording(machine)) throw pc::HostStop{kExitCommandFailed, failure_};
     throw pc::HostStop{kExitScriptOver, "the script ended while the program was still running"};
   }
+}
+
+bool HeadlessHost::StopRecording(pc::Machine& machine) {
+  if (!recording_.active() || recording_.Stop(machine.vga(), machine.Now())) return true;
+  if (failure_.empty()) failure_ = name_ + ": " + CannotWrite(recordingPath_, recording_.error());
+  return false;
 }
 
 std::int64_t HeadlessHost::NextDeadline() const {
@@ -136,7 +143,7 @@ void HeadlessHost::Finish(host::Outcome& outcome) {
   // The looks up to the end; the commands left then see the final picture.
   recording_.Look(machine_.vga(), machine_.Now());
   RunReadyCommands(machine_, pc::PollKind::KeyWait, outcome.exitCode);
-  recording_.Stop(machine_.vga(), machine_.Now());
+  StopRecording(machine_);
   if (!failure_.empty()) {
     outcome.exitCode = kExitCommandFailed;
     outcome.hostMessage = failure_;

@@ -52,12 +52,14 @@ class HeadlessHost final : public host::HostFrontend {
   bool idleWaiting_ = false;
   std::string failure_;
   Recording recording_;
+  std::string recordingPath_;  // the file of the recording that runs
 
   // Runs commands until one has to wait for the program. Returns true at the end of script.
   bool RunReadyCommands(pc::Machine& machine, pc::PollKind kind, std::optional<int> exitCode);
   // A message about the script's command on `line`.
   std::string AtLine(int line, const std::string& what) const;
-  bool Write(const std::string& path, const std::string& bytes);
+  // Stops a recording left running; false with failure_ set when it cannot be written.
+  bool StopRecording(pc::Machine& machine);
   // Notes a command that failed; before the end it stops the run with exit code 2.
   void Fail(const Command& command, const std::string& why, bool ended);
   // The program time the current command waits for, 0 when it waits for none.

@@ -28,6 +28,8 @@ class Recording {
   // Takes the looks that fell due up to `now`: the adapter as it is now is what it was at
   // each of them, the program having changed nothing since its last poll point.
   void Look(const pc::VgaAdapter& vga, std::int64_t now);
+  // Why Start or Stop failed.
+  const std::string& error() const { return gif_.error(); }
   // Program time of the next look, for the host's deadline.
   std::int64_t NextLook() const { return nextLook_; }
   // Takes the looks due, ends the last frame at `now` (at least 2/100 s) and closes the file;

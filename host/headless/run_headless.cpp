@@ -12,6 +12,7 @@
 
 #include "host/headless/headless_host.h"
 #include "host/program_runner.h"
+#include "platform/printable.h"
 
 namespace headless {
 

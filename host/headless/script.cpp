@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host/keys/bios_keys.h"
+#include "platform/printable.h"
 
 namespace headless {
 
@@ -17,22 +18,6 @@ std::string Trim(const std::string& s) {
 }
 
 }  // namespace
-
-std::string Printable(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f) {
-      out += c;
-    } else {
-      out += "\\x";
-      out += kDigits[byte >> 4];
-      out += kDigits[byte & 15];
-    }
-  }
-  return out;
-}
 
 ParsedScript ParseScript(const std::string& text) {
   ParsedScript result;

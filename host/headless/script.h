@@ -56,8 +56,4 @@ struct ParsedScript {
 
 ParsedScript ParseScript(const std::string& text);
 
-// Bytes of a script (or a name taken from one) as a message shows them: printable ASCII as
-// it is, every other byte as \xNN, so that no escape sequence reaches the user's terminal.
-std::string Printable(std::string_view bytes);
-
 }  // namespace headless

@@ -3,6 +3,20 @@
 
 namespace terminal {
 
+namespace {
+
+bool Within(int value, int low, int high) { return value >= low && value <= high; }
+
+bool PlausibleCell(int width, int height) {
+  return Within(width, 1, kMaxCellWidth) && Within(height, 1, kMaxCellHeight);
+}
+
+std::string Size(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+}  // namespace
+
 const std::string_view kStartQueries =
     "\x1b[?u\x1b[?2026$p"
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
@@ -32,22 +46,37 @@ void TerminalAnswers::Take(const InputEvent& event) {
       kittyGraphics = event.value == 1;
       break;
     case Kind::CellPixels:
-      cellWidth = event.value;
-      cellHeight = event.height;
+      if (PlausibleCell(event.value, event.height)) {
+        cellWidth = event.value;
+        cellHeight = event.height;
+      } else if (event.value > 0 && event.height > 0) {  // 0 is how some say they do not know
+        notes.push_back("the terminal says a cell is " + Size(event.value, event.height) +
+                        " pixels, more than a cell can be (" + Size(kMaxCellWidth, kMaxCellHeight) +
+                        "); that answer is left out");
+      }
       break;
     case Kind::TextAreaPixels:
-      areaWidth = event.value;
-      areaHeight = event.height;
+      if (Within(event.value, 1, kMaxAreaSide) && Within(event.height, 1, kMaxAreaSide)) {
+        areaWidth = event.value;
+        areaHeight = event.height;
+      } else if (event.value > 0 && event.height > 0) {
+        notes.push_back("the terminal says its text area is " + Size(event.value, event.height) +
+                        " pixels, more than " + Size(kMaxAreaSide, kMaxAreaSide) +
+                        "; that answer is left out");
+      }
       break;
     case Kind::SixelRegisters:
-      sixelRegisters = event.value;
+      if (Within(event.value, 1, kMaxColours)) sixelRegisters = event.value;
       break;
     case Kind::SixelGeometry:
-      sixelWidth = event.value;
-      sixelHeight = event.height;
+      // A largest image only ever makes the picture smaller; one beyond any side is no limit.
+      if (Within(event.value, 1, kMaxAreaSide) && Within(event.height, 1, kMaxAreaSide)) {
+        sixelWidth = event.value;
+        sixelHeight = event.height;
+      }
       break;
     case Kind::TerminalColours:
-      colours = event.value;
+      if (Within(event.value, 1, kMaxColours)) colours = event.value;
       break;
   }
 }
@@ -56,17 +85,23 @@ void TerminalAnswers::ForgetSizes() {
   sixelWidth = sixelHeight = cellWidth = cellHeight = areaWidth = areaHeight = 0;
 }
 
-CellPixels CellSizeOf(const TerminalAnswers& answers, const TerminalSize& size) {
+CellPixels CellSizeOf(const TerminalAnswers& answers, const TerminalSize& size, std::string* note) {
   if (answers.cellWidth > 0 && answers.cellHeight > 0)
     return {answers.cellWidth, answers.cellHeight};
   if (size.columns <= 0 || size.rows <= 0) return {};
-  const auto divided = [&](int width, int height) {
-    return CellPixels{width / size.columns, height / size.rows};
+  const auto divided = [&](int width, int height, const char* source) -> CellPixels {
+    const CellPixels cell{width / size.columns, height / size.rows};
+    if (PlausibleCell(cell.width, cell.height)) return cell;
+    if (note != nullptr)
+      *note = std::string(source) + " makes a cell " + Size(cell.width, cell.height) +
+              " pixels, more than a cell can be (" + Size(kMaxCellWidth, kMaxCellHeight) +
+              "); the cell size is taken as unknown";
+    return {};
   };
   if (answers.areaWidth >= size.columns && answers.areaHeight >= size.rows)
-    return divided(answers.areaWidth, answers.areaHeight);
+    return divided(answers.areaWidth, answers.areaHeight, "the terminal's text area");
   if (size.pixelWidth >= size.columns && size.pixelHeight >= size.rows)
-    return divided(size.pixelWidth, size.pixelHeight);
+    return divided(size.pixelWidth, size.pixelHeight, "the terminal driver's size in pixels");
   return {};
 }
 

@@ -5,7 +5,9 @@
 // the terminal says it can show it, else text in the colours it has.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/options.h"
 #include "host/terminal/colours.h"
@@ -23,6 +25,14 @@ extern const std::string_view kStartQueries;
 // On a resize: the sizes again, then DA1.
 extern const std::string_view kResizeQueries;
 
+// What the answers are believed within; a size outside is not taken (and said in a note), so
+// that no number from the terminal sizes anything unchecked. A cell of a real terminal is a
+// few dozen pixels: at most 64 wide and 128 high. A text area, a largest sixel image: sides
+// of at most 65535 pixels, as the terminal driver holds them. Colours: at most 2^24.
+inline constexpr int kMaxCellWidth = 64, kMaxCellHeight = 128;
+inline constexpr int kMaxAreaSide = 65535;
+inline constexpr int kMaxColours = 1 << 24;
+
 struct TerminalAnswers {
   bool complete = false;  // the DA1 answer came
   bool kittyKeys = false;
@@ -34,8 +44,10 @@ struct TerminalAnswers {
   int cellWidth = 0, cellHeight = 0;    // one cell in pixels; 0 when not said
   int areaWidth = 0, areaHeight = 0;    // the text area in pixels; 0 when not said
   int colours = 0;                      // 0 when not said
+  std::vector<std::string> notes;       // answers not taken, as lines for the user
 
-  // Takes in an answer; keys change nothing.
+  // Takes in an answer; keys change nothing. An answer outside the ranges above is left out
+  // with a note.
   void Take(const InputEvent& event);
   // Before the sizes are asked again.
   void ForgetSizes();
@@ -46,8 +58,10 @@ struct CellPixels {
 };
 
 // A cell's size in pixels: the terminal's answer, else its text area's size or the size the
-// terminal driver gives, divided by the cells.
-CellPixels CellSizeOf(const TerminalAnswers& answers, const TerminalSize& size);
+// terminal driver gives, divided by the cells. A cell larger than kMaxCellWidth x
+// kMaxCellHeight that way is not known either; `note`, when given, then says so.
+CellPixels CellSizeOf(const TerminalAnswers& answers, const TerminalSize& size,
+                      std::string* note = nullptr);
 
 enum class OutputKind { Text, Sixel, Kitty };
 

@@ -323,7 +323,7 @@ std::size_t Utf8Length(unsigned char lead) {
 
 std::optional<std::int64_t> KeyDecoder::Deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return pendingSince_ + escapeWait_;
+  return std::max(pendingSince_ + escapeWait_, answersUntil_);
 }
 
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t now, std::vector<InputEvent>& out) {
@@ -339,7 +339,7 @@ void KeyDecoder::Feed(std::string_view bytes, std::int64_t now, std::vector<Inpu
 }
 
 void KeyDecoder::Expire(std::int64_t now, std::vector<InputEvent>& out) {
-  if (pending_.empty() || now < pendingSince_ + escapeWait_) return;
+  if (pending_.empty() || now < *Deadline()) return;
   while (!pending_.empty()) DecodeOne(out, true);
 }
 
@@ -432,7 +432,11 @@ std::size_t KeyDecoder::DecodeCsi(std::vector<InputEvent>& out, bool final) {
   if (i > kMaxSequence) return i + 1;  // junk, dropped
   const unsigned char c = pending_[i];
   if (c < 0x40 || c > 0x7E) return i;  // broken off by a control byte: drop the sequence
+  const std::size_t before = out.size();
   EmitCsi(SplitCsi(pending_.data() + 2, i - 2, c), out);
+  // The closing answer: nothing more is due.
+  if (out.size() > before && out.back().kind == InputEvent::Kind::DeviceAttributes)
+    answersUntil_ = 0;
   return i + 1;
 }
 

@@ -10,7 +10,9 @@
 //
 // Answers are never typed: besides the CSI forms, the kitty graphics protocol's APC answer
 // (ESC _ G ... ST) and the capability answer of XTGETTCAP (ESC P 1 + r ... ST) are read as
-// strings; one cut off by the wait is dropped.
+// strings; one cut off by the wait is dropped. While answers are due (ExpectAnswers), an
+// unfinished sequence waits for its rest however long the terminal takes, up to that limit:
+// an answer split across reads is still an answer.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +53,9 @@ class KeyDecoder {
 
   // Bytes read at time `now`. A pending ESC older than the wait is settled first.
   void Feed(std::string_view bytes, std::int64_t now, std::vector<InputEvent>& out);
+  // Answers to queries just sent are due until their closing DA1 answer is decoded or
+  // `until` passes.
+  void ExpectAnswers(std::int64_t until) { answersUntil_ = until; }
   // When an unfinished sequence must be settled (Expire), if one is pending.
   std::optional<std::int64_t> Deadline() const;
   // Settles what is pending if its deadline has passed: a lone ESC is Esc, ESC O is Alt+O,
@@ -61,6 +66,7 @@ class KeyDecoder {
   std::int64_t escapeWait_;
   std::vector<unsigned char> pending_;  // an unfinished ESC sequence or UTF-8 character
   std::int64_t pendingSince_ = 0;
+  std::int64_t answersUntil_ = 0;  // answers are due before this time
 
   // Decodes from the start of pending_; returns false when more bytes are needed.
   bool DecodeOne(std::vector<InputEvent>& out, bool final);

@@ -46,6 +46,12 @@ void KittyOutput::Layout(const TerminalGeometry& geometry) {
   tileRows_ = std::max(1, static_cast<int>(std::lround(32 * scale / layout.cell.height)));
 }
 
+int KittyOutput::EndRow() const {
+  const PixelLayout& layout = picture_.layout();
+  if (layout.cell.height <= 0) return 0;
+  return layout.row + (layout.height + layout.cell.height - 1) / layout.cell.height;
+}
+
 void KittyOutput::Erase(std::string& out) {
   out += "\x1b_Ga=d,d=A,q=2\x1b\\";
   picture_.Forget();

@@ -23,6 +23,7 @@ class KittyOutput final : public OutputPath {
   std::int64_t NextOwnChange(std::int64_t frame) const override {
     return picture_.NextOwnChange(frame);
   }
+  int EndRow() const override;
 
   const PixelLayout& layout() const { return picture_.layout(); }
   int tileColumns() const { return tileColumns_; }  // a tile's size in cells

@@ -40,6 +40,8 @@ class OutputPath {
   // The first frame after `frame` at which what was last encoded changes by itself (a blink
   // phase), or -1 when it does not.
   virtual std::int64_t NextOwnChange(std::int64_t frame) const = 0;
+  // The first terminal row (from 0) below all that this output draws in its layout.
+  virtual int EndRow() const = 0;
 };
 
 // The output `choice` names; `cursorShapes`: the terminal understands DECSCUSR.

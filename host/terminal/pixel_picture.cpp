@@ -18,27 +18,32 @@ PixelLayout LayOutPicture(const TerminalGeometry& geometry, bool keepLastRowFree
   PixelLayout layout;
   layout.cell = geometry.cell;
   if (layout.cell.width <= 0 || layout.cell.height <= 0) layout.cell = {10, 20};
-  const int rows = std::max(geometry.size.rows - (keepLastRowFree ? 1 : 0), 1);
-  const int areaWidth = geometry.size.columns * layout.cell.width;
-  const int areaHeight = rows * layout.cell.height;
-  int width = areaWidth, height = areaHeight - (keepLastRowFree ? 6 : 0);
-  if (geometry.maxImageWidth > 0) width = std::min(width, geometry.maxImageWidth);
-  if (geometry.maxImageHeight > 0) height = std::min(height, geometry.maxImageHeight);
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  layout.scale = std::min(width / kFrameWidth, height / kFrameHeight);
+  // Sizes in 64 bits: cells and counts come from the terminal.
+  const std::int64_t rows = std::max(geometry.size.rows - (keepLastRowFree ? 1 : 0), 1);
+  const std::int64_t areaWidth =
+      std::int64_t{std::max(geometry.size.columns, 1)} * layout.cell.width;
+  const std::int64_t areaHeight = rows * layout.cell.height;
+  std::int64_t width = areaWidth, height = areaHeight - (keepLastRowFree ? 6 : 0);
+  if (geometry.maxImageWidth > 0) width = std::min<std::int64_t>(width, geometry.maxImageWidth);
+  if (geometry.maxImageHeight > 0) height = std::min<std::int64_t>(height, geometry.maxImageHeight);
+  width = std::max<std::int64_t>(width, 1);
+  height = std::max<std::int64_t>(height, 1);
+  layout.scale = static_cast<int>(
+      std::min({width / kFrameWidth, height / kFrameHeight, std::int64_t{kMaxScale}}));
   if (layout.scale >= 1) {
     layout.width = kFrameWidth * layout.scale;
     layout.height = kFrameHeight * layout.scale;
   } else if (width * kFrameHeight <= height * kFrameWidth) {
-    layout.width = width;
-    layout.height = std::max(width * kFrameHeight / kFrameWidth, 1);
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(std::max<std::int64_t>(width * kFrameHeight / kFrameWidth, 1));
   } else {
-    layout.height = height;
-    layout.width = std::max(height * kFrameWidth / kFrameHeight, 1);
+    layout.height = static_cast<int>(height);
+    layout.width = static_cast<int>(std::max<std::int64_t>(height * kFrameWidth / kFrameHeight, 1));
   }
-  layout.column = std::max((areaWidth - layout.width) / 2, 0) / layout.cell.width;
-  layout.row = std::max((areaHeight - layout.height) / 2, 0) / layout.cell.height;
+  layout.column = static_cast<int>(std::max<std::int64_t>((areaWidth - layout.width) / 2, 0) /
+                                   layout.cell.width);
+  layout.row = static_cast<int>(std::max<std::int64_t>((areaHeight - layout.height) / 2, 0) /
+                                layout.cell.height);
   return layout;
 }
 
@@ -55,12 +60,13 @@ void PixelPicture::Layout(const PixelLayout& layout) {
   // (of a 720-pixel frame; a 640-pixel one is widened to the same place).
   sourceColumn_.resize(static_cast<std::size_t>(layout.width));
   for (int x = 0; x < layout.width; ++x)
-    sourceColumn_[static_cast<std::size_t>(x)] =
-        static_cast<std::size_t>((2 * x + 1) * sourceWidth / (2 * layout.width));
+    sourceColumn_[static_cast<std::size_t>(x)] = static_cast<std::size_t>(
+        (2 * std::int64_t{x} + 1) * sourceWidth / (2 * std::int64_t{layout.width}));
   sourceRow_.resize(static_cast<std::size_t>(layout.height));
   for (int y = 0; y < layout.height; ++y)
     sourceRow_[static_cast<std::size_t>(y)] =
-        static_cast<std::size_t>((2 * y + 1) * kFrameHeight / (2 * layout.height)) *
+        static_cast<std::size_t>((2 * std::int64_t{y} + 1) * kFrameHeight /
+                                 (2 * std::int64_t{layout.height})) *
         static_cast<std::size_t>(sourceWidth);
   Forget();
 }

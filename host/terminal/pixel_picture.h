@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The picture the graphics outputs send: the renderer's frame (render/; 720x400, a 640x400
 // one of 8-dot characters widened to the same place) at the largest whole-number scale that
-// fits the terminal, pixel for pixel the renderer's, or
-// shrunk to fit (nearest pixel) where even the frame's own size does not; centred on whole
-// cells; and which of its parts changed since they were last sent.
+// fits the terminal, up to kMaxScale, pixel for pixel the renderer's, or shrunk to fit
+// (nearest pixel) where even the frame's own size does not; centred on whole cells; and which
+// of its parts changed since they were last sent.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,11 @@ struct PixelLayout {
   int column = 0, row = 0;    // the terminal cell under its top-left corner, from 0
   CellPixels cell;            // the cell size it is laid out for
 };
+
+// At most 8 times the frame each way (5760x3200, as the window's --scale): a whole frame of
+// that size takes the outputs some 30-75 ms to build, so the program still sees a key or a
+// signal at once on the largest screens, and a bigger terminal gets it centred.
+inline constexpr int kMaxScale = 8;
 
 // A cell of unknown size is taken as 10x20. `keepLastRowFree`: the picture ends a sixel row
 // (6 pixels) above the terminal's last row, as an image that reaches the last row scrolls the

@@ -6,6 +6,7 @@
 #include "host/program_runner.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/terminal/terminal_session.h"
+#include "platform/printable.h"
 
 namespace host {
 
@@ -15,7 +16,7 @@ int RunTerminal(const HostOptions& options) {
   // A terminal that cannot place the cursor is left untouched.
   if (!settings.cursorAddressing) {
     std::fprintf(stderr, "korvan: the terminal (TERM=%s) cannot place the cursor; try --window\n",
-                 settings.term.c_str());
+                 Printable(settings.term).c_str());
     return 2;
   }
   std::string error;

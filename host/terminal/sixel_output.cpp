@@ -39,6 +39,13 @@ void SixelOutput::Layout(const TerminalGeometry& geometry) {
 
 void SixelOutput::Erase(std::string&) { picture_.Forget(); }
 
+int SixelOutput::EndRow() const {
+  // An image's last sixel row may reach 5 pixels below its band.
+  const PixelLayout& layout = picture_.layout();
+  if (layout.cell.height <= 0) return 0;
+  return layout.row + (layout.height + 5 + layout.cell.height - 1) / layout.cell.height;
+}
+
 void SixelOutput::Encode(const pc::VgaAdapter& vga, std::int64_t frame, bool, std::string& out) {
   if (!picture_.Render(vga, frame)) return;
   const PixelLayout& layout = picture_.layout();

@@ -22,6 +22,7 @@ class SixelOutput final : public OutputPath {
   std::int64_t NextOwnChange(std::int64_t frame) const override {
     return picture_.NextOwnChange(frame);
   }
+  int EndRow() const override;
 
   const PixelLayout& layout() const { return picture_.layout(); }
 

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "host/pictures_folder.h"
 #include "host/screenshot.h"
+#include "host/terminal/notice_line.h"
 #include "host/terminal/picture.h"
 #include "host/terminal/room_message.h"
 #include "host/terminal/terminal_type.h"
@@ -60,14 +62,24 @@ void TerminalFrontend::Start() {
       settings_.output == host::TerminalOutput::Kitty)
     AwaitAnswers(kStartQueries);
   const TerminalSize size = session_.Size();
+  std::string cellNote;
+  const bool cellKnown = CellSizeOf(answers_, size, &cellNote).width > 0;
   const OutputChoice choice =
-      ChooseOutput(settings_.output, answers_, CellSizeOf(answers_, size).width > 0,
-                   settings_.colorterm.c_str(), settings_.term.c_str(), settings_.terminfoColours);
+      ChooseOutput(settings_.output, answers_, cellKnown, settings_.colorterm.c_str(),
+                   settings_.term.c_str(), settings_.terminfoColours);
   path_ = MakeOutputPath(choice, settings_.cursorShapes);
   path_->SetSynchronized(answers_.synchronizedOutput);
   graphics_ = choice.kind != OutputKind::Text;
   if (graphics_) session_.GraphicsDrawn(choice.kind == OutputKind::Kitty);
+  // Answers not believed are said once the terminal is given back.
+  for (const std::string& note : answers_.notes) Note(note);
+  if (!cellNote.empty()) Note(cellNote + (graphics_ ? "" : ", so the picture is text"));
   Relayout();
+}
+
+void TerminalFrontend::Note(const std::string& line) {
+  if (std::find(closingLines_.begin(), closingLines_.end(), line) == closingLines_.end())
+    closingLines_.push_back(line);
 }
 
 void TerminalFrontend::AwaitAnswers(std::string_view queries) {
@@ -76,6 +88,7 @@ void TerminalFrontend::AwaitAnswers(std::string_view queries) {
   session_.Write(queries);
   answersPending_ = true;
   const std::int64_t until = Wall() + kAnswerWait;
+  decoder_.ExpectAnswers(until);
   while (answersPending_ && Wall() < until) {
     ThrowIfStopped();
     session_.Wait(until - Wall());
@@ -94,16 +107,33 @@ void TerminalFrontend::Finish(host::Outcome& outcome) {
   session_.Restore();
   // A terminal that has gone, or did not take the way back, would not take the last words.
   if (session_.HungUp() || !session_.TookRestoreText()) outcome.outputLost = true;
-  for (const std::string& line : screenshotLines_)
-    std::fprintf(stderr, "korvan: %s\n", line.c_str());
+  for (const std::string& line : closingLines_) std::fprintf(stderr, "korvan: %s\n", line.c_str());
 }
 
 void TerminalFrontend::TakeScreenshot() {
-  const std::string name =
-      host::SaveScreenshot(machine_.vga(), pc::VideoTiming::DisplayTime(machine_.Now(), Wall()));
-  // Said once the terminal is given back: the alternate screen hides standard error.
-  screenshotLines_.push_back(name.empty() ? "cannot write a screenshot in the current directory"
-                                          : "saved " + name);
+  const host::Screenshot shot =
+      host::SaveScreenshot(machine_.vga(), pc::VideoTiming::DisplayTime(machine_.Now(), Wall()),
+                           host::PicturesFolder(host::UserFoldersFromEnvironment()));
+  // Told at once on the bottom row when the picture leaves it free, and again once the
+  // terminal is given back (the alternate screen hides standard error).
+  closingLines_.push_back(shot.notice);
+  notice_ = "korvan: " + shot.notice;
+  noticeUntil_ = Wall() + kNoticeMicroseconds;
+  ShowNotice();
+}
+
+void TerminalFrontend::ShowNotice() {
+  if (notice_.empty() || !path_) return;
+  const TerminalSize size = session_.Size();
+  noticeRow_ = path_->EndRow() < size.rows ? size.rows - 1 : -1;
+  if (noticeRow_ >= 0) session_.Write(NoticeLine(noticeRow_, size.columns, notice_));
+}
+
+void TerminalFrontend::EndNoticeIfDue() {
+  if (notice_.empty() || Wall() < noticeUntil_) return;
+  if (noticeRow_ >= 0) session_.Write(ClearedLine(noticeRow_));
+  notice_.clear();
+  noticeRow_ = -1;
 }
 
 void TerminalFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
@@ -139,6 +169,7 @@ void TerminalFrontend::Service() {
   CheckSignals();
   ReadInput();
   PresentIfDue();
+  EndNoticeIfDue();
 }
 
 void TerminalFrontend::ThrowIfStopped() const {
@@ -252,6 +283,7 @@ std::int64_t TerminalFrontend::NextWake() const {
     wake = std::min(wake, pc::VideoTiming::FrameStart(ownChange));
   if (!redraw_ && wake != Frontend::kNoDeadline) wake = std::max(wake, holdUntil_);
   if (const auto deadline = decoder_.Deadline()) wake = std::min(wake, *deadline);
+  if (!notice_.empty()) wake = std::min(wake, noticeUntil_);
   return wake;
 }
 
@@ -266,8 +298,13 @@ void TerminalFrontend::Relayout() {
   std::string clear;
   path_->Erase(clear);
   session_.Write(clear.append(kClear));
-  path_->Layout({size, CellSizeOf(answers_, size), answers_.sixelWidth, answers_.sixelHeight});
+  for (const std::string& note : answers_.notes) Note(note);
+  std::string cellNote;
+  const CellPixels cell = CellSizeOf(answers_, size, &cellNote);
+  if (graphics_ && !cellNote.empty()) Note(cellNote);
+  path_->Layout({size, cell, answers_.sixelWidth, answers_.sixelHeight});
   redraw_ = true;
+  ShowNotice();
 }
 
 void TerminalFrontend::WaitForRoom() {

@@ -84,11 +84,17 @@ class TerminalFrontend final : public host::HostFrontend {
   std::uint64_t lastChanges_ = 0;
   bool redraw_ = true;
   bool kittyKeys_ = false;
-  bool answersPending_ = false;               // queries sent, their closing answer not yet seen
-  bool dropKeys_ = false;                     // the run is over: keys are dropped
-  bool waitingForRoom_ = false;               // the terminal is too small: only the quit keys count
-  bool quitRequested_ = false;                // a quit key while waiting for room
-  std::vector<std::string> screenshotLines_;  // what the screenshot key did, said at the end
+  bool answersPending_ = false;  // queries sent, their closing answer not yet seen
+  bool dropKeys_ = false;        // the run is over: keys are dropped
+  bool waitingForRoom_ = false;  // the terminal is too small: only the quit keys count
+  bool quitRequested_ = false;   // a quit key while waiting for room
+  // Said once the terminal is given back: what the screenshot key did, answers not believed.
+  std::vector<std::string> closingLines_;
+  // What the screenshot key did, on the bottom row for a few seconds.
+  static constexpr std::int64_t kNoticeMicroseconds = 4'000'000;
+  std::string notice_;            // empty when none is shown
+  std::int64_t noticeUntil_ = 0;  // wall time
+  int noticeRow_ = -1;            // where it is, -1 when the picture leaves no row free
 
   // F12, which no screen reads, saves the picture (host/screenshot.h); terminals do not pass
   // PrintScreen on.
@@ -117,6 +123,10 @@ class TerminalFrontend final : public host::HostFrontend {
   void WaitForRoom();
   void ShowRoomMessage(TerminalSize size);
   void TakeScreenshot();
+  // A line for the end, said once however often it comes up.
+  void Note(const std::string& line);
+  void ShowNotice();
+  void EndNoticeIfDue();
 };
 
 }  // namespace terminal

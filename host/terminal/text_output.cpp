@@ -16,8 +16,9 @@ void TextOutput::Layout(const TerminalGeometry& geometry) {
 
 void TextOutput::Place(int rows) {
   placedRows_ = rows;
-  encoder_.SetOrigin(std::max((geometry_.size.rows - rows) / 2, 0),
-                     (geometry_.size.columns - kColumns) / 2);
+  const int top = std::max((geometry_.size.rows - rows) / 2, 0);
+  encoder_.SetOrigin(top, (geometry_.size.columns - kColumns) / 2);
+  endRow_ = top + rows;
 }
 
 void TextOutput::Erase(std::string&) { encoder_.Forget(); }

@@ -21,8 +21,10 @@ class TextOutput final : public OutputPath {
   void Encode(const pc::VgaAdapter& vga, std::int64_t frame, bool adapterChanged,
               std::string& out) override;
   std::int64_t NextOwnChange(std::int64_t frame) const override;
+  int EndRow() const override { return endRow_; }
 
  private:
+  int endRow_ = kRows;
   ScreenEncoder encoder_;
   GlyphChooser glyphs_;
   Picture picture_;

@@ -14,6 +14,7 @@
 #include "host/window/window_display.h"
 #include "host/window/window_host.h"
 #include "host/window/x11_watch.h"
+#include "platform/printable.h"
 
 namespace host {
 
@@ -63,7 +64,8 @@ bool WindowAvailable() { return StartVideo().empty(); }
 
 int RunWindow(const HostOptions& options) {
   if (const std::string why = StartVideo(); !why.empty()) {
-    std::fprintf(stderr, "korvan: cannot open a window: %s\n", why.c_str());
+    // SDL's reason may name the display, which comes from the environment.
+    std::fprintf(stderr, "korvan: cannot open a window: %s\n", Printable(why).c_str());
     return 2;
   }
   window::Probe probe;
@@ -75,7 +77,7 @@ int RunWindow(const HostOptions& options) {
     exitCode = run.Run(frontend).exitCode;
   } catch (const std::runtime_error& error) {
     SDL_Quit();
-    std::fprintf(stderr, "korvan: %s\n", error.what());
+    std::fprintf(stderr, "korvan: %s\n", Printable(error.what()).c_str());
     return 2;
   }
   SDL_Quit();

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/window/window_icon.h"
 #include "render/frame_renderer.h"
 
 namespace window {
@@ -43,6 +44,7 @@ WindowDisplay::WindowDisplay(const host::HostOptions& options) : scaling_(option
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              start.width, start.height, flags);
   if (window_ == nullptr) Fail("cannot open a window");
+  SetWindowIcon(window_);
   x11_.emplace(window_);
 
   // Sizes are in pixels: where a window coordinate covers several, shrink the window so the

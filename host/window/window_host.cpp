@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/pictures_folder.h"
 #include "host/screenshot.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/x11_watch.h"
@@ -79,7 +80,7 @@ void WindowHost::SleepUntil(std::int64_t wallMicroseconds, pc::SleepReason why) 
     // its time (the clock catches up when it resumes).
     const bool waitingForKey = lastKind_ == pc::PollKind::KeyWait && machine_.NoKeysWaiting();
     if (!waitingForKey && wall >= wallMicroseconds) return;
-    std::int64_t wake = std::min(NextPictureChange(), typematic_.NextRepeat());
+    std::int64_t wake = std::min({NextPictureChange(), typematic_.NextRepeat(), titleUntil_});
     if (!waitingForKey) wake = std::min(wake, wallMicroseconds);
     int timeoutMs = -1;
     if (wake != kNever)
@@ -132,6 +133,10 @@ void WindowHost::Pump() {
 
 void WindowHost::Settle() {
   ThrowIfClosed();
+  if (titleUntil_ != kNever && clock_.Wall() >= titleUntil_) {
+    SDL_SetWindowTitle(display_.window(), kWindowTitle);
+    titleUntil_ = kNever;
+  }
   RepeatHeldKey();
   PresentIfDue();
 }
@@ -205,14 +210,19 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
       display_.ToggleFullscreen();
       break;
     case keys::KeyAction::Screenshot:
-      if (const std::string name = host::SaveScreenshot(machine_.vga(), DisplayTime());
-          !name.empty()) {
-        std::fprintf(stderr, "korvan: saved %s\n", name.c_str());
-      } else {
-        std::fprintf(stderr, "korvan: cannot write a screenshot in the current directory\n");
-      }
+      TakeScreenshot();
       break;
   }
+}
+
+void WindowHost::TakeScreenshot() {
+  const host::Screenshot shot = host::SaveScreenshot(
+      machine_.vga(), DisplayTime(), host::PicturesFolder(host::UserFoldersFromEnvironment()));
+  // Told at once: on standard error, and in the window's title for a few seconds.
+  std::fprintf(stderr, "korvan: %s\n", shot.notice.c_str());
+  const std::string title = std::string(kWindowTitle) + " - " + shot.notice;
+  SDL_SetWindowTitle(display_.window(), title.c_str());
+  titleUntil_ = clock_.Wall() + kNoticeMicroseconds;
 }
 
 void WindowHost::HandleText(const char* text) {

@@ -77,6 +77,9 @@ class WindowHost final : public host::HostFrontend {
   std::optional<PendingText> pendingText_;
   bool lastKeyWasRepeat_ = false;
   keys::Typematic typematic_;
+  // How long the window's title tells what the screenshot key did.
+  static constexpr std::int64_t kNoticeMicroseconds = 4'000'000;
+  std::int64_t titleUntil_ = keys::Typematic::kNever;  // wall time; the title holds a notice
 
   std::int64_t DisplayTime() const;
   // Takes the waiting events, then settles.
@@ -87,6 +90,7 @@ class WindowHost final : public host::HostFrontend {
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleText(const char* text);
+  void TakeScreenshot();
   void Queue(const pc::KeyStroke& stroke);
   void RepeatHeldKey();
   void PresentIfDue();

@@ -3,6 +3,8 @@
 // and colour mode, the F1 box of their SAUCE record, Left and Right between them, and damaged,
 // hostile and fuzzed files shown safely with a one-line note.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <fstream>
@@ -363,6 +365,39 @@ TEST(Viewer, DamagedFilesShowWhatCanBeReadWithAOneLineNote) {
   // A missing file's note names it and says why.
   EXPECT_TRUE(RowHas(run["note-9"], 25, "missing.ans: No such file or directory"));
   EXPECT_TRUE(RowHas(run["note-10"], 25, "it is a directory"));
+}
+
+// Names that are not files are never opened: the viewer notes it at once and goes on (a FIFO
+// would hold an open for ever, a device could be read without end).
+TEST(Viewer, FilesThatAreNotFilesGetTheirNoteAtOnce) {
+  const fs::path dir = e2e::ScratchDirectory();
+  struct Case {
+    std::string name;
+    std::string note;
+  };
+  std::vector<Case> cases;
+  ASSERT_EQ(mkfifo((dir / "fifo.ans").c_str(), 0644), 0);
+  cases.push_back({"fifo.ans", "cannot read fifo.ans: it is a FIFO, not a regular file"});
+  fs::create_symlink(dir / "fifo.ans", dir / "link.xb");
+  cases.push_back({"link.xb", "cannot read link.xb: it is a FIFO, not a regular file"});
+  // A device of the test's own, where mknod is allowed (zero: endless bytes).
+  if (mknod((dir / "zero.bin").c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0)
+    cases.push_back({"zero.bin", "cannot read zero.bin: it is a device, not a regular file"});
+  e2e::RunOptions options;
+  std::string script;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    options.view.push_back(dir / cases[i].name);
+    script += "idle\ndump note-" + std::to_string(i) + "\nkey Right\n";
+  }
+  script += "idle\nkey Esc\nidle\n";
+  const auto run = e2e::Run(script, options);
+  ASSERT_EQ(run.exitCode, 0);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Dump& note = run["note-" + std::to_string(i)];
+    EXPECT_TRUE(RowHas(note, 25, cases[i].note)) << note.text[24];
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo.ans"));
 }
 
 // Valid files of every format with bytes changed, cut or added at random, and random bytes

@@ -2,6 +2,8 @@
 #include "host/data_location.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -89,8 +91,80 @@ TEST_F(DataLocationTest, InstalledDataBesideTheProgramFolder) {
   EXPECT_EQ(host::InstalledDataDirectory(""), "");
   // Without a known executable only the current directory is looked in.
   EXPECT_EQ(host::LocateData("", Here(), "").searched, std::vector<std::string>{Here()});
-  const std::string self = host::RunningExecutable();
+  const std::string self = host::RunningExecutable("", nullptr);
   EXPECT_TRUE(fs::is_regular_file(self)) << self;
+}
+
+TEST_F(DataLocationTest, WithoutProcTheProgramIsFoundFromItsNameAndPath) {
+  Put("prefix/bin", {"korvan"});
+  fs::permissions(Korvan(), fs::perms::owner_all);
+  const std::string noProc = (root_ / "no-proc" / "exe").string();
+  // A path: as it is, from the current directory when relative.
+  EXPECT_EQ(host::RunningExecutable(Korvan(), nullptr, noProc), Korvan());
+  ASSERT_EQ(chdir((root_ / "prefix").c_str()), 0);
+  EXPECT_EQ(host::RunningExecutable("bin/korvan", nullptr, noProc), Korvan());
+  // A bare name: the first executable file of that name along PATH.
+  const std::string path = (root_ / "here").string() + ":" + (root_ / "prefix" / "bin").string();
+  EXPECT_EQ(host::RunningExecutable("korvan", path.c_str(), noProc), Korvan());
+  EXPECT_EQ(host::RunningExecutable("korvan", "/nowhere", noProc), "");
+  EXPECT_EQ(host::RunningExecutable("", path.c_str(), noProc), "");
+  // Symbolic links resolved, so an installation reached through one finds its data.
+  fs::create_symlink(Korvan(), root_ / "here" / "kv");
+  EXPECT_EQ(host::RunningExecutable("kv", path.c_str(), noProc), Korvan());
+  EXPECT_EQ(host::InstalledDataDirectory(host::RunningExecutable("kv", path.c_str(), noProc)),
+            Installed());
+  ASSERT_EQ(chdir("/"), 0);
+}
+
+// Root reads every folder: for a test of what others may not read, the override is taken from
+// this process's effective capabilities and given back after.
+class WithoutReadOverride {
+ public:
+  WithoutReadOverride() {
+    if (geteuid() != 0) return;
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
+    dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    dropped_ = syscall(SYS_capset, &header_, dropped) == 0;
+  }
+  ~WithoutReadOverride() {
+    if (dropped_) syscall(SYS_capset, &header_, saved_);
+  }
+  bool works() const { return geteuid() != 0 || dropped_; }
+
+ private:
+  __user_cap_header_struct header_{};
+  __user_cap_data_struct saved_[2]{};
+  bool dropped_ = false;
+};
+
+TEST_F(DataLocationTest,
+       AFolderThatCannotBeListedIsAskedForTheNamesAndOneThatCannotBeSearchedIsSaid) {
+  Put("prefix/share/korvan", kAllFive);
+  // Searchable, not listable: the files are there, as the magazine will open them.
+  fs::permissions(Installed(),
+                  fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  {
+    WithoutReadOverride override;
+    if (!override.works()) GTEST_SKIP() << "root here cannot give up its read override";
+    const host::DataLocation location = host::LocateData("", Here(), Korvan());
+    EXPECT_TRUE(location.found);
+    EXPECT_EQ(location.directory, Installed());
+    EXPECT_EQ(host::DataFilesIn(Installed()), 5);
+  }
+  // Not even searchable: not found, and the note says why.
+  fs::permissions(Installed(), fs::perms::none);
+  {
+    WithoutReadOverride override;
+    const host::DataLocation location = host::LocateData("", Here(), Korvan());
+    EXPECT_FALSE(location.found);
+    const std::string note = host::NoDataNote(location);
+    EXPECT_NE(note.find("(cannot look in " + Installed() + ": Permission denied)"),
+              std::string::npos)
+        << note;
+  }
+  fs::permissions(Installed(), fs::perms::owner_all);
 }
 
 TEST(DataLocation, NoDataNoteNamesTheFoldersAndTheOption) {

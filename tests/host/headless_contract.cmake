@@ -79,12 +79,19 @@ endif()
 # A dump or screenshot that cannot be written names the script and line, with no message of
 # libpng's own.
 run_script(unwritable "idle\ndump ${WORK}/no/such/dir/state.json\n" 2)
-if(NOT last_err STREQUAL "korvan: ${WORK}/unwritable.txt: line 2: cannot write ${WORK}/no/such/dir/state.json\n")
+if(NOT last_err STREQUAL "korvan: ${WORK}/unwritable.txt: line 2: cannot write ${WORK}/no/such/dir/state.json: cannot make a file in the folder ${WORK}/no/such/dir: No such file or directory\n")
   message(FATAL_ERROR "unwritable dump: ${last_err}")
 endif()
-run_script(full "idle\nscreenshot /dev/full\n" 2)
-if(NOT last_err STREQUAL "korvan: ${WORK}/full.txt: line 2: cannot write /dev/full\n")
-  message(FATAL_ERROR "screenshot to a full device: ${last_err}")
+# A FIFO where the picture would go is refused at once, never opened, and left as it is.
+execute_process(COMMAND mkfifo ${WORK}/fifo.png RESULT_VARIABLE made)
+if(made EQUAL 0)
+  run_script(fifo "idle\nscreenshot ${WORK}/fifo.png\n" 2)
+  if(NOT last_err STREQUAL "korvan: ${WORK}/fifo.txt: line 2: cannot write ${WORK}/fifo.png: it is a FIFO, not a regular file; left as it is\n")
+    message(FATAL_ERROR "screenshot to a FIFO: ${last_err}")
+  endif()
+  if(IS_DIRECTORY ${WORK}/fifo.png OR NOT EXISTS ${WORK}/fifo.png)
+    message(FATAL_ERROR "screenshot to a FIFO: the FIFO was replaced")
+  endif()
 endif()
 
 # A standard output that cannot take what is written: a message and a non-zero exit code.

@@ -38,6 +38,14 @@ TEST(HostOptions, WrongOptionsGetOneLineSayingWhatIsWrong) {
       {{"--open", "artwork", "--view", "a.ans"}, "choose one of --open and --view"},
       {{"--terminal-output"}, "--terminal-output needs text, sixel, kitty or auto"},
       {{"--terminal-output", "ascii"}, "--terminal-output: not text, sixel, kitty or auto: ascii"},
+      {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+      {{"--scale="}, "--scale: not a number from 1 to 8: "},
+      {{"--bogus=1"}, "unknown option: --bogus=1 (see korvan --help)"},
+      // Outside bytes are quoted: no escape sequence reaches the terminal.
+      {{"--open", "\x1b[2Jartwork"},
+       "--open: not SECTION or SECTION/N (editorials, articles, reviews, interviews with N "
+       "1-6, artwork with N 1-4): \\x1b[2Jartwork"},
+      {{"--\x1b]0;owned\x07"}, "unknown option: --\\x1b]0;owned\\x07 (see korvan --help)"},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseOptions(c.args);
@@ -102,6 +110,37 @@ TEST(HostOptions, OpenTakesASectionByNameAndViewTheFilesUpToTheNextOption) {
         std::pair{std::vector<std::string>{"stray.ans"},
                   "unknown option: stray.ans (see korvan --help)"}})
     EXPECT_EQ(ParseOptions(arguments).error, error);
+}
+
+TEST(HostOptions, EveryValueMayFollowAnEqualsSign) {
+  const std::vector<std::vector<std::string>> spelt = {
+      {"--headless", "--script", "s.txt", "--data", ".", "--heap", "4096", "--scaling", "stretch",
+       "--scale", "3", "--esc-wait", "40", "--terminal-output", "kitty", "--open", "reviews/2"},
+      {"--headless", "--script=s.txt", "--data=.", "--heap=4096", "--scaling=stretch", "--scale=3",
+       "--esc-wait=40", "--terminal-output=kitty", "--open=reviews/2"},
+  };
+  for (const auto& arguments : spelt) {
+    const auto parsed = ParseOptions(arguments);
+    ASSERT_EQ(parsed.error, "") << arguments[1];
+    const host::HostOptions& o = parsed.options;
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_TRUE(o.dataGiven);
+    EXPECT_EQ(o.heapBytes, 4096u);
+    EXPECT_EQ(o.scaling, host::Scaling::Stretch);
+    EXPECT_EQ(o.scale, 3);
+    EXPECT_EQ(o.escapeWaitMs, 40);
+    EXPECT_EQ(o.terminalOutput, host::TerminalOutput::Kitty);
+    EXPECT_EQ(o.openSection, 3);
+    EXPECT_EQ(o.openEntry, 2);
+  }
+  // A value may itself hold an equals sign; --view= takes its file and the ones after it.
+  EXPECT_EQ(ParseOptions({"--headless", "--script=a=b.txt"}).options.script, "a=b.txt");
+  const auto view = ParseOptions({"--view=a.ans", "b.xb", "--terminal"});
+  ASSERT_EQ(view.error, "");
+  EXPECT_EQ(view.options.viewFiles, (std::vector<std::string>{"a.ans", "b.xb"}));
+  // After --, every argument is a file, even one that looks like an option.
+  EXPECT_EQ(ParseOptions({"--view", "a.ans", "--", "--b.xb", "-"}).options.viewFiles,
+            (std::vector<std::string>{"a.ans", "--b.xb", "-"}));
 }
 
 TEST(HostOptions, HelpListsEveryOption) {

@@ -96,5 +96,47 @@ TEST(Capabilities, CellSizeFromTheAnswerElseTheTextAreaElseTheDriver) {
   EXPECT_EQ(CellSizeOf({}, {80, 25, 0, 0}).width, 0);
 }
 
+TEST(Capabilities, SizesBeyondWhatATerminalCanHaveAreNotBelievedAndSaidInANote) {
+  struct Case {
+    const char* what;
+    std::string_view answers;
+    TerminalSize size;
+    int cellWidth;  // the cell size taken; 0 for unknown
+    bool noted;
+  };
+  const Case cases[] = {
+      {"a cell of 9999999x9999999", "\x1b[6;9999999;9999999t\x1b[?62;4c", {80, 25}, 0, true},
+      {"a cell of 1000x2000", "\x1b[6;2000;1000t\x1b[?62;4c", {80, 25}, 0, true},
+      {"a cell of 0x0", "\x1b[6;0;0t\x1b[?62;4c", {80, 25}, 0, false},
+      {"the largest cell believed", "\x1b[6;128;64t\x1b[?62;4c", {80, 25}, 64, false},
+      {"a text area of 9999999 pixels", "\x1b[4;9999999;9999999t\x1b[?62;4c", {80, 25}, 0, true},
+      {"a text area that makes a huge cell", "\x1b[4;60000;60000t\x1b[?62;4c", {80, 25}, 0, true},
+      {"the driver's 65535x65535 pixels", "\x1b[?62;4c", {80, 25, 65535, 65535}, 0, true},
+      {"the driver's size of a 16000x9000 screen",
+       "\x1b[?62;4c",
+       {1600, 450, 16000, 9000},
+       10,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalAnswers answers = AnswersTo(c.answers);
+    std::string note;
+    const CellPixels cell = CellSizeOf(answers, c.size, &note);
+    EXPECT_EQ(cell.width, c.cellWidth);
+    EXPECT_EQ(!answers.notes.empty() || !note.empty(), c.noted) << note;
+    EXPECT_LE(answers.areaWidth, kMaxAreaSide);
+    // Automatic output: graphics only with a cell size believed.
+    const OutputChoice choice = ChooseOutput(host::TerminalOutput::Automatic, answers,
+                                             cell.width > 0, nullptr, "xterm", 256);
+    EXPECT_EQ(choice.kind == OutputKind::Sixel, cell.width > 0);
+  }
+  // Sixel limits and colour counts out of range are no limits at all.
+  const TerminalAnswers odd = AnswersTo(
+      "\x1b[?2;0;99999999;99999999S\x1bP1+r636f6c6f7273=393939393939393939\x1b\\\x1b[?62c");
+  EXPECT_EQ(odd.sixelWidth, 0);
+  EXPECT_EQ(odd.colours, 0);
+}
+
 }  // namespace
 }  // namespace terminal

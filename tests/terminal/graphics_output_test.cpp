@@ -219,6 +219,10 @@ TEST(PixelLayout, TheLargestWholeScaleThatFitsElseShrunkCentredOnCells) {
       {{{240, 62}, {6, 13}}, true, 720, 400, 60, 15},  // 2x would reach the last row
       {{{80, 25}, {8, 16}}, false, 640, 355, 0, 1},
       {{{80, 25}, {0, 0}}, false, 720, 400, 4, 2},  // a cell of unknown size: 10x20
+      // Huge terminals get the largest picture, 8 times the frame, centred.
+      {{{1600, 450}, {10, 20}}, false, 5760, 3200, 512, 145},
+      {{{65535, 65535}, {64, 128}}, false, 5760, 3200, 32722, 32755},
+      {{{65535, 65535}, {0, 0}}, true, 5760, 3200, 32479, 32687},
   };
   for (const Case& c : cases) {
     const PixelLayout l = LayOutPicture(c.geometry, c.lastRowFree);

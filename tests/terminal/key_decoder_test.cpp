@@ -250,6 +250,49 @@ TEST(KeyDecoder, AnswersAboutGraphicsAndColours) {
   }
 }
 
+TEST(KeyDecoder, AnswersStillDueAreCollectedAcrossSlowReadsAndNeverTyped) {
+  // A terminal (or a link to it) that sends its answers in pieces far more than the escape
+  // wait apart: while answers are due, each piece waits for the rest.
+  const std::vector<std::vector<std::string>> splits = {
+      {"\x1b", "[6;20;10t\x1b[?62;4c"},
+      {"\x1b[6;", "20;10t\x1b[?6", "2;4c"},
+      {"\x1b_Gi=31;O", "K\x1b", "\\\x1b[?62c"},
+      {"\x1bP1+r636f6c6f7273=3", "23536\x1b\\", "\x1b[?62c"},
+  };
+  for (const auto& parts : splits) {
+    SCOPED_TRACE(parts[0]);
+    KeyDecoder decoder(kWait);
+    decoder.ExpectAnswers(1'000'000);
+    std::vector<InputEvent> out;
+    std::int64_t t = 0;
+    for (const std::string& part : parts) {
+      decoder.Feed(part, t, out);
+      t += 300'000;  // twelve times the escape wait
+      decoder.Expire(t, out);
+    }
+    EXPECT_TRUE(Keys(out).empty());
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().kind, InputEvent::Kind::DeviceAttributes);
+    EXPECT_FALSE(decoder.Deadline().has_value());
+  }
+  // Once the closing answer came, a lone Esc is a key after the usual wait again.
+  KeyDecoder decoder(kWait);
+  decoder.ExpectAnswers(1'000'000);
+  std::vector<InputEvent> out;
+  decoder.Feed("\x1b[?62c\x1b", 0, out);
+  EXPECT_EQ(decoder.Deadline(), kWait);
+  // Past the limit, a piece that never ends is settled as it always was.
+  KeyDecoder late(kWait);
+  late.ExpectAnswers(1'000'000);
+  std::vector<InputEvent> settled;
+  late.Feed("\x1b[6;2", 0, settled);
+  late.Expire(999'999, settled);
+  EXPECT_TRUE(settled.empty());
+  late.Expire(1'000'000, settled);
+  EXPECT_FALSE(settled.empty());
+  EXPECT_FALSE(late.Deadline().has_value());
+}
+
 TEST(KeyDecoder, AnswerStringsAreNeverTyped) {
   // Split across reads, the answer is whole.
   KeyDecoder decoder(kWait);

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,18 +35,23 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
   }
 }
 
-// korvan --terminal on a fresh 80x25 pseudo-terminal.
+// korvan --terminal on a fresh pseudo-terminal, 80x25 unless `size` says otherwise, with
+// `options` after the usual ones.
 class PtyRun {
  public:
-  explicit PtyRun(bool nonBlocking) {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
+  explicit PtyRun(bool nonBlocking, winsize size = {25, 80, 0, 0},
+                  const std::vector<std::string>& options = {}) {
     pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       if (nonBlocking)
         ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
-      ::execl(KORVAN_BINARY, KORVAN_BINARY, "--terminal", "--data", KORVAN_DATA_DIR, nullptr);
+      std::vector<std::string> argv{KORVAN_BINARY, "--terminal", "--data", KORVAN_DATA_DIR};
+      argv.insert(argv.end(), options.begin(), options.end());
+      std::vector<char*> args;
+      for (std::string& arg : argv) args.push_back(arg.data());
+      args.push_back(nullptr);
+      ::setenv("TERM", "xterm-256color", 1);
+      ::execv(KORVAN_BINARY, args.data());
       ::_exit(127);
     }
     ::tcgetattr(master_, &before_);
@@ -148,6 +154,81 @@ TEST(TerminalThatDoesNotRead, AStopEndsTheProgramPromptly) {
       << "a write to a terminal that does not read holds the program";
   EXPECT_EQ(run.Status(), 128 + SIGTERM);
   EXPECT_TRUE(run.SettingsRestored());
+}
+
+// Sizes no terminal has, in its answers or its driver's size: the program takes none of them,
+// shows the picture (text, or graphics at a sane size when asked for), takes keys, ends
+// at once on a stop signal, and says at the end what it did not believe.
+TEST(TerminalWithImplausibleSizes, ShowsASanePictureTakesKeysAndStopsAtOnce) {
+  struct Case {
+    const char* what;
+    winsize size;
+    std::string answers;  // to the start queries
+    std::vector<std::string> options;
+    bool graphics;  // the picture is drawn in sixel
+    const char* note;
+  };
+  const std::string sixelDa1 = "\x1b[?62;4c";
+  const Case cases[] = {
+      {"a cell of 9999999x9999999",
+       {25, 80, 0, 0},
+       "\x1b[6;9999999;9999999t" + sixelDa1,
+       {},
+       false,
+       "a cell is 9999999x9999999 pixels"},
+      {"a cell of 1000x2000, sixel asked for",
+       {25, 80, 0, 0},
+       "\x1b[6;2000;1000t" + sixelDa1,
+       {"--terminal-output", "sixel"},
+       true,
+       "a cell is 1000x2000 pixels"},
+      {"a driver's 65535x65535 pixels",
+       {25, 80, 65535, 65535},
+       sixelDa1,
+       {},
+       false,
+       "makes a cell 819x2621 pixels"},
+      {"a driver's 65535x65535 pixels, sixel asked for",
+       {25, 80, 65535, 65535},
+       sixelDa1,
+       {"--terminal-output=sixel"},
+       true,
+       "makes a cell 819x2621 pixels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtyRun run(false, c.size, c.options);
+    // The start queries end in DA1; the hostile answers follow them.
+    ASSERT_TRUE(WaitFor([&] {
+      run.Drain();
+      return run.output().find("\x1b[c") != std::string::npos;
+    })) << run.output();
+    const std::size_t asked = run.output().size();
+    run.Type(c.answers);
+    const auto picture = [&] {
+      run.Drain();
+      return run.output().find(c.graphics ? "\x1bP" : "Select a font", asked) != std::string::npos;
+    };
+    ASSERT_TRUE(WaitFor(picture)) << run.output().substr(asked, 400);
+    // A key still gets an answer on the screen.
+    const std::size_t before = run.output().size();
+    run.Type("\x1b[B");
+    EXPECT_TRUE(WaitFor([&] {
+      run.Drain();
+      return run.output().size() > before;
+    }));
+    run.Signal(SIGTERM);
+    ASSERT_TRUE(WaitFor([&] { return run.Status().has_value(); }, 5s));
+    EXPECT_EQ(run.Status(), 128 + SIGTERM);
+    EXPECT_TRUE(run.SettingsRestored());
+    WaitFor(
+        [&] {
+          run.Drain();
+          return run.output().find(c.note) != std::string::npos;
+        },
+        2s);
+    EXPECT_NE(run.output().find(c.note), std::string::npos) << run.output().substr(asked);
+  }
 }
 
 TEST(NonBlockingTerminal, GetsTheWholeRestoreTextWhenItIsFull) {

@@ -403,25 +403,62 @@ TEST_F(TerminalRun, ASmallTerminalAsksForRoomAndTheProgramGoesOnWhenItIsLarger) 
   ExpectRestored(pane);
 }
 
-TEST_F(TerminalRun, F12SavesThePictureInTheCurrentDirectoryAndSaysSoAtTheEnd) {
-  TmuxPane pane(80, 25);
-  ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
-  pane.Keys("F12");
-  fs::path saved;
-  ASSERT_TRUE(pane.WaitFor([&] {
-    for (const auto& entry : fs::directory_iterator(pane.Directory()))
-      if (entry.path().extension() == ".png") saved = entry.path();
-    return !saved.empty() && fs::file_size(saved) > 0;
-  })) << "no picture in "
-      << pane.Directory();
-  EXPECT_EQ(saved.filename().string().rfind("korvan-", 0), 0u) << saved;
-  // A stop signal ends the run; the line about the picture follows on the main screen.
-  EXPECT_TRUE(pane.InAlternateScreen());
-  pane.Signal(SIGTERM);
-  ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
-  EXPECT_NE(pane.Capture().find("korvan: saved " + saved.filename().string()), std::string::npos)
-      << pane.Capture();
-  ExpectRestored(pane);
+// The user's pictures folder, as user-dirs.dirs names it, under a home of the pane's own.
+PaneSetup WithPicturesFolder() {
+  PaneSetup setup;
+  setup.environment = "HOME=\"$PWD/home\" XDG_CONFIG_HOME=\"$PWD/config\"";
+  return setup;
+}
+
+void MakePicturesFolder(const fs::path& dir) {
+  fs::create_directories(dir / "home" / "Pics");
+  fs::create_directories(dir / "config");
+  std::ofstream(dir / "config" / "user-dirs.dirs")
+      << "# written by a test\nXDG_PICTURES_DIR=\"$HOME/Pics\"\n";
+}
+
+fs::path SavedPicture(const fs::path& folder) {
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored))
+    if (entry.path().extension() == ".png" && fs::file_size(entry.path(), ignored) > 0)
+      return entry.path();
+  return {};
+}
+
+TEST_F(TerminalRun, F12SavesThePictureInThePicturesFolderAndSaysSoAtOnceAndAtTheEnd) {
+  // 80x26: the text picture leaves the bottom row free, and the notice shows there at once;
+  // 80x25: no row is free, and the notice waits for the end.
+  for (const int rows : {26, 25}) {
+    SCOPED_TRACE(rows);
+    TmuxPane pane(80, rows, WithPicturesFolder());
+    MakePicturesFolder(pane.Directory());
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Started(); })) << pane.Capture();
+    pane.Keys("F12");
+    const fs::path pictures = pane.Directory() / "home" / "Pics";
+    fs::path saved;
+    ASSERT_TRUE(pane.WaitFor([&] { return !(saved = SavedPicture(pictures)).empty(); }))
+        << "no picture in " << pictures;
+    EXPECT_EQ(saved.filename().string().rfind("korvan-", 0), 0u) << saved;
+    const std::string notice = "korvan: saved " + saved.string();
+    if (rows == 26) {
+      // The bottom row holds the notice, cut to the terminal's width.
+      EXPECT_TRUE(pane.WaitFor([&] {
+        std::string screen = pane.Capture();
+        while (!screen.empty() && (screen.back() == '\n' || screen.back() == ' '))
+          screen.pop_back();
+        const std::string bottom = screen.substr(screen.rfind('\n') + 1);
+        return bottom.size() > 30 && notice.rfind(bottom, 0) == 0;
+      })) << pane.Capture();
+    } else {
+      EXPECT_EQ(pane.Capture().find("korvan: saved"), std::string::npos) << pane.Capture();
+    }
+    // A stop signal ends the run; the line about the picture follows on the main screen.
+    EXPECT_TRUE(pane.InAlternateScreen());
+    pane.Signal(SIGTERM);
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Ended(); })) << pane.Capture();
+    EXPECT_NE(pane.Capture().find(notice), std::string::npos) << pane.Capture();
+    ExpectRestored(pane);
+  }
 }
 
 TEST_F(TerminalRun, ATerminalTooSmallSaysHowToLeaveAndItsQuitKeysRestoreTheTerminal) {

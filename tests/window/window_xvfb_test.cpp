@@ -22,6 +22,7 @@
 #include "host/window/picture_layout.h"
 #include "render/scaler.h"
 #include "tests/window/x11_session.h"
+#include "tools/icon/logo_icon.h"
 
 namespace {
 
@@ -223,13 +224,17 @@ std::vector<fs::path> SavedPictures(const fs::path& dir) {
   return found;
 }
 
-TEST_F(WindowUnderXvfb, PrintScreenAndF12SaveThePictureInTheCurrentDirectory) {
-  // Started from dir_, where the pictures go.
+TEST_F(WindowUnderXvfb, PrintScreenAndF12SaveThePictureInThePicturesFolderAndSaySoAtOnce) {
+  // A home of its own without user-dirs.dirs: the pictures go to $HOME, not to the folder
+  // korvan was started from.
+  const fs::path home = dir_ / "home";
+  fs::create_directories(home);
   const std::string command = "cd '" + dir_.string() +
                               "' && exec '" KORVAN_PATH "' --window --data '" DATA_DIR
                               "' --scale 1 --scaling integer";
   korvan_.emplace(std::vector<std::string>{"/bin/sh", "-c", command},
-                  std::vector<std::string>{"DISPLAY=" + x_->name(),
+                  std::vector<std::string>{"DISPLAY=" + x_->name(), "HOME=" + home.string(),
+                                           "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
                                            "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS},
                   (dir_ / "stdout").string(), (dir_ / "stderr").string());
   const auto found = xsession::FindWindow(x_->display(), kTitle, 10000);
@@ -239,24 +244,48 @@ TEST_F(WindowUnderXvfb, PrintScreenAndF12SaveThePictureInTheCurrentDirectory) {
   ASSERT_TRUE(Shows(selector));
   Keys({"Print", "F12"});
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (SavedPictures(dir_).size() < 2 && std::chrono::steady_clock::now() < until)
+  while (SavedPictures(home).size() < 2 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  const std::vector<fs::path> saved = SavedPictures(dir_);
+  const std::vector<fs::path> saved = SavedPictures(home);
   ASSERT_EQ(saved.size(), 2u) << "one for each key, neither overwritten";
+  EXPECT_TRUE(SavedPictures(dir_).empty()) << "a picture in the start folder";
   for (const fs::path& picture : saved) {
     int w = 0, h = 0;
     const auto pixels = xsession::ReadPng(picture.string(), w, h);
     ASSERT_TRUE(pixels) << picture;
     EXPECT_EQ(*pixels, selector) << picture;
   }
-  for (const auto& entry : fs::directory_iterator(dir_))
+  for (const auto& entry : fs::directory_iterator(home))
     EXPECT_NE(entry.path().filename().string().rfind(".korvan-", 0), 0u)
         << "a partial picture left behind: " << entry.path();
+  // Told at once: in the window's title, which then goes back to the magazine's name.
+  std::string title = xsession::TitleOf(x_->display(), window_);
+  EXPECT_EQ(title.rfind(std::string(kTitle) + " - saved " + home.string() + "/korvan-", 0), 0u)
+      << title;
+  const auto back = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((title = xsession::TitleOf(x_->display(), window_)) != kTitle &&
+         std::chrono::steady_clock::now() < back)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(title, kTitle);
   xsession::RequestClose(x_->display(), window_);
   EXPECT_EQ(korvan_->Wait(5000), 0);
   std::ifstream err(dir_ / "stderr");
   const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-  EXPECT_NE(said.find("korvan: saved " + saved[0].filename().string()), std::string::npos) << said;
+  EXPECT_NE(said.find("korvan: saved " + saved[0].string()), std::string::npos) << said;
+}
+
+TEST_F(WindowUnderXvfb, TheWindowHasTheDesktopEntrysIcon) {
+  ASSERT_TRUE(Start({}, false));
+  const std::vector<std::uint32_t> icon = xsession::IconOf(x_->display(), window_);
+  ASSERT_GE(icon.size(), 2u) << "no icon";
+  const int size = static_cast<int>(icon[0]);
+  EXPECT_EQ(icon[1], icon[0]);
+  // The picture korvan-icon draws for the desktop entry's icons, at the window's size.
+  const std::vector<std::uint32_t> drawn = icon::RenderIcon(icon::ShapeOfLogo(), size);
+  ASSERT_EQ(icon.size(), drawn.size() + 2);
+  EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), icon.begin() + 2));
+  xsession::RequestClose(x_->display(), window_);
+  EXPECT_EQ(korvan_->Wait(5000), 0);
 }
 
 std::string ReadText(const fs::path& path) {

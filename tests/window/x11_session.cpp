@@ -24,6 +24,17 @@ namespace {
 
 void Nap(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+int Shift(unsigned long mask) {
+  int shift = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+}  // namespace
+
 std::string TitleOf(Display* display, Window window) {
   std::string title;
   Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -47,16 +58,25 @@ std::string TitleOf(Display* display, Window window) {
   return title;
 }
 
-int Shift(unsigned long mask) {
-  int shift = 0;
-  while (mask != 0 && (mask & 1) == 0) {
-    mask >>= 1;
-    ++shift;
+std::vector<std::uint32_t> IconOf(Display* display, Window window) {
+  std::vector<std::uint32_t> icon;
+  const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success &&
+      data != nullptr) {
+    // Xlib hands 32-bit items over as longs.
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    if (format == 32)
+      for (unsigned long i = 0; i < count; ++i)
+        icon.push_back(static_cast<std::uint32_t>(items[i]));
+    XFree(data);
   }
-  return shift;
+  return icon;
 }
-
-}  // namespace
 
 bool OnPath(const std::string& program) {
   const char* path = std::getenv("PATH");

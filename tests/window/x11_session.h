@@ -53,6 +53,10 @@ class XvfbServer {
   Display* display_ = nullptr;
 };
 
+// A window's title (_NET_WM_NAME, else WM_NAME).
+std::string TitleOf(Display* display, Window window);
+// A window's icon (_NET_WM_ICON): width, height, then 0xAARRGGBB pixels; empty for none.
+std::vector<std::uint32_t> IconOf(Display* display, Window window);
 // The first top-level window with that title, waiting up to `timeoutMs`.
 std::optional<Window> FindWindow(Display* display, const std::string& title, int timeoutMs);
 struct WindowSize {

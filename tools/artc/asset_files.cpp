@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "tools/artc/asset_files.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/input_file.h"
+#include "platform/printable.h"
 
 std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AssetError(path + ": cannot open the file");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string why;
+  std::string text = files::ReadRegularText(path, files::kMostInputBytes, why);
+  if (!why.empty()) throw AssetError(Printable(path) + ": " + why);
+  return text;
 }
 
 formats::KvsImage ReadKvs(const std::string& path, const formats::KvsRules& rules) {

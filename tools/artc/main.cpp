@@ -2,13 +2,14 @@
 // artc: compiles the image assets (docs/asset-formats.md) into the C++ source that defines
 // the built-in screens, banners, font box and logo glyphs, crunching four of the screens.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <tuple>
 #include <type_traits>
 
+#include "platform/output_file.h"
+#include "platform/printable.h"
+#include "platform/standard_streams.h"
 #include "resources/crunch_codec.h"
 #include "resources/resources.h"
 #include "tools/artc/asset_files.h"
@@ -125,7 +126,7 @@ class Compiler {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -155,17 +156,13 @@ int main(int argc, char** argv) {
       std::cerr << "artc: " << compiler.errors() << " problem(s) in the image assets\n";
       return 1;
     }
-    const std::string text = GenerateImagesSource(images);
-    const std::string temporary = options.output + ".tmp";
-    {
-      std::ofstream out(temporary, std::ios::binary);
-      out << text;
-      if (!out) throw AssetError(options.output + ": cannot write");
-    }
-    std::filesystem::rename(temporary, options.output);
+    if (std::string why; !files::WriteFile(options.output, GenerateImagesSource(images), why))
+      throw AssetError(Printable(options.output) + ": cannot write: " + why);
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;
   }
   return 0;
 }
+
+int main(int argc, char** argv) { return files::FinishStandardStreams(Run(argc, argv), "artc"); }

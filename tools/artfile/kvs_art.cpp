@@ -2,11 +2,11 @@
 #include "tools/artfile/kvs_art.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "platform/input_file.h"
+#include "platform/printable.h"
 
 namespace {
 
@@ -65,10 +65,8 @@ ArtPiece ParseArtKvs(std::string_view text, const std::string& fileName) {
 }
 
 ArtPiece ReadArtKvs(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw KvsError(path + ": cannot open: " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw KvsError(path + ": read error");
-  return ParseArtKvs(text.str(), path);
+  std::string why;
+  const std::string text = files::ReadRegularText(path, files::kMostInputBytes, why);
+  if (!why.empty()) throw KvsError(Printable(path) + ": " + why);
+  return ParseArtKvs(text, path);
 }

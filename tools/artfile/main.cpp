@@ -6,16 +6,17 @@
 //                                 font-export, font-import)
 //
 // Output depends on the sources only, so a rebuild is byte-identical.
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/file_sum.h"
 #include "formats/scene_file.h"
 #include "korvan/version.h"
+#include "platform/output_file.h"
+#include "platform/printable.h"
+#include "platform/standard_streams.h"
 #include "tools/artfile/art_record.h"
 #include "tools/artfile/kvs_art.h"
 #include "tools/artfile/scene_commands.h"
@@ -74,9 +75,14 @@ std::string UsageText() {
          "  --help                                  this text\n"
          "  --version                               the version\n"
          "\n"
-         "Exit status: 0 on success, 1 when a source is malformed (FILE:LINE[:COLUMN]: message) "
-         "or\n"
-         "the output cannot be written, 2 when the command line is wrong.\n";
+         "An option's value follows a blank or an equals sign (--font 3, --font=3). Outputs\n"
+         "are written whole or not at all, and only over a regular file (a link, device, FIFO\n"
+         "or directory there is refused and left as it is); build, import, preview and\n"
+         "font-import take - for standard output.\n"
+         "\n"
+         "Exit status: 0 on success, 1 when a source is malformed (FILE:LINE[:COLUMN]: message)\n"
+         "or cannot be read, or the output cannot be written, 2 when the command line is wrong\n"
+         "or standard output or error cannot be written.\n";
 }
 
 int Usage() {
@@ -89,35 +95,41 @@ int Build(const std::string& outPath, const std::vector<std::string>& sources) {
   file.reserve(kArtRecordBytes * kPieceCount);
   for (const std::string& source : sources) AppendArtRecord(ReadArtKvs(source), file);
 
-  // Write under a temporary name first so a failed write leaves no half-built file.
-  const std::string tempPath = outPath + ".tmp";
-  std::ofstream out(tempPath, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  out.close();
-  if (!out || std::rename(tempPath.c_str(), outPath.c_str()) != 0) {
-    std::remove(tempPath.c_str());
-    std::cerr << outPath << ": cannot write file\n";
+  std::string why;
+  if (!files::WriteFile(outPath, {reinterpret_cast<const char*>(file.data()), file.size()}, why)) {
+    std::cerr << "korvan-artfile: " << Printable(outPath) << ": cannot write: " << why << "\n";
     return 1;
   }
-  std::cout << "wrote " << outPath << "; " << SumsRebuildHint() << "\n";
+  // The art file itself may go to standard output; the reminder then goes to standard error.
+  (outPath == "-" ? std::cerr : std::cout)
+      << "wrote " << Printable(outPath) << "; " << SumsRebuildHint() << "\n";
   return 0;
 }
 
-// Splits the arguments into operands and options; false on an unknown or incomplete option.
+// Splits the arguments into operands and options (--opt VALUE or --opt=VALUE); false, with
+// a message, on an unknown or incomplete option.
 bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>& operands,
                   SceneOptions& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    std::string a = args[i];
     if (a.rfind("--", 0) != 0) {
       operands.push_back(a);
       continue;
     }
-    if (a == "--blanks") {
+    std::optional<std::string> given;
+    if (const std::size_t equals = a.find('='); equals != std::string::npos) {
+      given = a.substr(equals + 1);
+      a.resize(equals);
+    }
+    if (a == "--blanks" && !given) {
       options.blanks = true;
       continue;
     }
-    if (i + 1 >= args.size()) return false;
-    const std::string& value = args[++i];
+    if (!given && i + 1 >= args.size()) {
+      std::cerr << "korvan-artfile: " << Printable(a) << " needs a value\n";
+      return false;
+    }
+    const std::string value = given ? *given : args[++i];
     if (a == "--font") {
       options.font = value;
     } else if (a == "--title") {
@@ -131,19 +143,23 @@ bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>
     } else if (a == "--name") {
       options.name = value;
     } else if (a == "--columns") {
-      options.columns = std::atoi(value.c_str());
-      if (options.columns < 1 || options.columns > 1000) return false;
+      const bool digits = !value.empty() && value.size() <= 4 &&
+                          value.find_first_not_of("0123456789") == std::string::npos;
+      options.columns = digits ? std::stoi(value) : 0;
+      if (options.columns < 1 || options.columns > 1000) {
+        std::cerr << "korvan-artfile: --columns takes a width from 1 to 1000, not "
+                  << Printable(value) << "\n";
+        return false;
+      }
     } else {
+      std::cerr << "korvan-artfile: unknown option " << Printable(args[i]) << "\n";
       return false;
     }
   }
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << UsageText();
     return 0;
@@ -176,4 +192,10 @@ int main(int argc, char** argv) {
     if (command == "font-import") return ImportFont(operands[1], operands[2], options);
   }
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return files::FinishStandardStreams(Run({argv + 1, argv + argc}), "korvan-artfile");
 }

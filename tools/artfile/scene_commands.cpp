@@ -2,9 +2,7 @@
 #include "tools/artfile/scene_commands.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 
 #include "formats/ansi.h"
@@ -13,6 +11,9 @@
 #include "formats/raw_font.h"
 #include "formats/scene_file.h"
 #include "platform/cp437.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/printable.h"
 #include "tools/artc/asset_files.h"
 #include "tools/scene/magazine_look.h"
 #include "tools/scene/picture_preview.h"
@@ -34,27 +35,25 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw CommandError(path + ": cannot open the file");
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-  if (in.bad()) throw CommandError(path + ": read error");
-  return bytes;
+  const files::FileBytes file = files::ReadRegularFile(path, files::kMostInputBytes);
+  if (!file.read) throw CommandError(Printable(path) + ": " + files::Failure(file));
+  if (file.cut)
+    throw CommandError(Printable(path) + ": larger than " + std::to_string(files::kMostInputBytes) +
+                       " bytes");
+  return {file.bytes.begin(), file.bytes.end()};
 }
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw CommandError(path + ": cannot write the file");
+  std::string why;
+  if (!files::WriteFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, why))
+    throw CommandError(Printable(path) + ": cannot write: " + why);
 }
 
 // The format a file's name gives; with `written`, one korvan writes.
 formats::SceneFormat SceneFormatOf(const std::string& path, bool written = false) {
   const auto format = formats::SceneFormatOfName(path);
   if (!format || (written && !formats::InfoOf(*format).written))
-    throw CommandError(path + ": the name must end in " +
+    throw CommandError(Printable(path) + ": the name must end in " +
                        formats::JoinedList(formats::SceneEndings(written)));
   return *format;
 }
@@ -66,12 +65,12 @@ formats::Font ReadFontFile(const std::string& path) {
   formats::FontReadResult read =
       EndsWith(path, ".f16") ? formats::ReadRawFont(bytes) : formats::ReadPsf(bytes);
   if (EndsWith(path, ".psf") || EndsWith(path, ".f16")) {
-    if (!read.damage.empty()) std::cerr << path << ": " << read.damage << "\n";
+    if (!read.damage.empty()) std::cerr << Printable(path) << ": " << read.damage << "\n";
     if (read.font.height != 16 || read.font.Count() < 256)
-      throw CommandError(path + ": the font must be 8x16 with 256 glyphs");
+      throw CommandError(Printable(path) + ": the font must be 8x16 with 256 glyphs");
     return read.font;
   }
-  throw CommandError(path + ": a font file ends in .bdf, .psf or .f16");
+  throw CommandError(Printable(path) + ": a font file ends in .bdf, .psf or .f16");
 }
 
 formats::Font ChosenFont(const std::string& font) {
@@ -88,7 +87,7 @@ formats::Picture ReadSource(const std::string& path) {
 // A scene file, with its damage reported; the picture is what could be read.
 formats::Picture ReadPicture(const std::string& path, int columns) {
   formats::ReadResult read = formats::ReadScene(SceneFormatOf(path), ReadBytes(path), columns);
-  if (!read.damage.empty()) std::cerr << path << ": " << read.damage << "\n";
+  if (!read.damage.empty()) std::cerr << Printable(path) << ": " << read.damage << "\n";
   return std::move(read.picture);
 }
 
@@ -135,7 +134,7 @@ int ExportScene(const std::string& source, const std::string& out, const SceneOp
       for (const formats::Cell& cell : picture.cells)
         controls += formats::IsAnsiControlCode(cell.code) && cell != formats::kUnwrittenCell;
       if (controls > 0)
-        std::cerr << source << ": " << controls
+        std::cerr << Printable(source) << ": " << controls
                   << " cells hold codes 9, 10, 13, 26 or 27, which ANSI cannot show; written as "
                      "blanks\n";
     }
@@ -167,11 +166,12 @@ int PreviewScene(const std::string& source, const std::string& out, const SceneO
       if (picture.font->height == 16 && picture.font->Count() >= 256) {
         font = *picture.font;
       } else {
-        std::cerr << source << ": its font is not 8x16; shown in the system font\n";
+        std::cerr << Printable(source) << ": its font is not 8x16; shown in the system font\n";
       }
     }
-    if (picture.height == 0) throw CommandError(source + ": nothing to show");
-    if (!WritePicturePng(out, picture, font)) throw CommandError(out + ": cannot write the PNG");
+    if (picture.height == 0) throw CommandError(Printable(source) + ": nothing to show");
+    if (std::string why; !WritePicturePng(out, picture, font, why))
+      throw CommandError(Printable(out) + ": cannot write: " + why);
   });
 }
 
@@ -183,7 +183,7 @@ int ExportFont(const std::string& source, const std::string& out) {
     } else if (EndsWith(out, ".f16")) {
       WriteBytes(out, formats::WriteRawFont(font));
     } else {
-      throw CommandError(out + ": the name must end in .psf or .f16");
+      throw CommandError(Printable(out) + ": the name must end in .psf or .f16");
     }
   });
 }
@@ -191,7 +191,7 @@ int ExportFont(const std::string& source, const std::string& out) {
 int ImportFont(const std::string& in, const std::string& out, const SceneOptions& options) {
   return Run([&] {
     if (!EndsWith(in, ".psf") && !EndsWith(in, ".f16"))
-      throw CommandError(in + ": the name must end in .psf or .f16");
+      throw CommandError(Printable(in) + ": the name must end in .psf or .f16");
     bdf::Write(out, BdfOfFont(ReadFontFile(in), options.name.empty() ? "Imported" : options.name),
                "");
   });

@@ -4,16 +4,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/printable.h"
 
 namespace bdf {
 namespace {
 
 struct Parser {
   std::string path;
-  std::ifstream in;
+  std::istringstream in;
   int lineNumber = 0;
   std::string line;
 
@@ -70,8 +73,10 @@ namespace {
 // Parses the file's glyphs, `height` lines each, encodings 0 to `maxEncoding`; `chars` is set
 // to the CHARS count.
 Face Parse(const std::string& path, int height, int maxEncoding, int& chars) {
-  Parser p{path, std::ifstream(path), 0, {}};
-  if (!p.in) throw Error(path + ": cannot open");
+  std::string why;
+  std::string text = files::ReadRegularText(path, files::kMostInputBytes, why);
+  if (!why.empty()) throw Error(Printable(path) + ": " + why);
+  Parser p{path, std::istringstream(std::move(text)), 0, {}};
   Face face;
   face.height = height;
   const std::string cell = std::to_string(kWidth) + "x" + std::to_string(height);
@@ -205,8 +210,7 @@ Face ReadFace(const std::string& path, int height) {
 
 void WriteFace(const std::string& path, const Face& face, const std::string& copyright,
                const std::string& registry, const std::string& encoding) {
-  std::ofstream out(path);
-  if (!out) throw Error(path + ": cannot write");
+  std::ostringstream out;
   const int h = face.height;
   const std::string descent = std::to_string(Descent(h));
   const bool unicode = registry == "ISO10646";
@@ -241,7 +245,8 @@ void WriteFace(const std::string& path, const Face& face, const std::string& cop
     out << "ENDCHAR\n";
   }
   out << "ENDFONT\n";
-  if (!out) throw Error(path + ": write failed");
+  if (std::string why; !files::WriteFile(path, out.str(), why))
+    throw Error(Printable(path) + ": cannot write: " + why);
 }
 
 void Write(const std::string& path, const Font& font, const std::string& copyright) {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
+#include "platform/printable.h"
+#include "platform/standard_streams.h"
 #include "tools/fontc/bdf.h"
 
 namespace {
@@ -48,12 +51,17 @@ void DrawGlyph(Canvas& canvas, const bdf::Font& font, int code, int left, int to
   }
 }
 
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
+}
+void NoFlush(png_structp) {}
+
 void WritePng(const std::string& path, const Canvas& canvas, int scale) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw bdf::Error(path + ": cannot write");
+  std::string encoded;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  png_init_io(png, file);
+  png_set_write_fn(png, &encoded, AppendBytes, NoFlush);
   const auto w = static_cast<png_uint_32>(canvas.width * scale);
   const auto h = static_cast<png_uint_32>(canvas.height * scale);
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -69,12 +77,13 @@ void WritePng(const std::string& path, const Canvas& canvas, int scale) {
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  std::fclose(file);
+  if (std::string why; !files::WriteFile(path, encoded, why))
+    throw bdf::Error(Printable(path) + ": cannot write: " + why);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
     std::fprintf(stderr, "usage: fontchart FONT.bdf CHART.png [SCALE]\n");
     return 2;
@@ -116,4 +125,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return files::FinishStandardStreams(Run(argc, argv), "fontchart");
 }

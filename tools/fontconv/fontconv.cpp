@@ -12,7 +12,6 @@
 // named on the standard error; without --fill it is an error, and nothing is written. Code 0
 // is blank. Inputs are uncompressed; in bash pass <(zcat FILE.psf.gz).
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -21,6 +20,9 @@
 
 #include "formats/code_pages.h"
 #include "platform/cp437.h"
+#include "platform/input_file.h"
+#include "platform/printable.h"
+#include "platform/standard_streams.h"
 #include "tools/fontc/bdf.h"
 #include "tools/fontconv/psf.h"
 
@@ -38,10 +40,10 @@ constexpr Equivalent kEquivalents[] = {
 };
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw psf::Error(path + ": cannot open");
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-  return {bytes.begin(), bytes.end()};
+  const files::FileBytes file = files::ReadRegularFile(path, files::kMostInputBytes);
+  if (!file.read || file.cut)
+    throw psf::Error(Printable(path) + ": " + (file.cut ? "too large" : files::Failure(file)));
+  return {file.bytes.begin(), file.bytes.end()};
 }
 
 std::optional<std::vector<std::uint8_t>> Find(const std::vector<psf::Font>& inputs, char32_t cp) {
@@ -76,16 +78,23 @@ std::set<char32_t> CodePagePoints() {
   return points;
 }
 
+// The number after --height, or 0 (refused) when it is not 1 to 32.
+int ParsedHeight(const std::string& text) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  return std::stoi(text);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   int height = 16;
   bool codePages = false;
   std::string fill;
   while (!args.empty() && args[0].rfind("--", 0) == 0) {
     if (args[0] == "--height" && args.size() > 1) {
-      height = std::stoi(args[1]);
+      height = ParsedHeight(args[1]);
       args.erase(args.begin(), args.begin() + 2);
     } else if (args[0] == "--fill" && args.size() > 1) {
       fill = args[1];
@@ -108,13 +117,14 @@ int main(int argc, char** argv) {
     for (std::size_t i = 2; i < args.size(); ++i) {
       inputs.push_back(psf::Parse(ReadAll(args[i])));
       if (inputs.back().width != bdf::kWidth || inputs.back().height != height)
-        throw psf::Error(args[i] + ": the console font must be 8x" + std::to_string(height));
+        throw psf::Error(Printable(args[i]) + ": the console font must be 8x" +
+                         std::to_string(height));
     }
     std::vector<psf::Font> filler;
     if (!fill.empty()) {
       filler.push_back(psf::Parse(ReadAll(fill)));
       if (filler.back().width != bdf::kWidth || filler.back().height != 16)
-        throw psf::Error(fill + ": the fill font must be 8x16");
+        throw psf::Error(Printable(fill) + ": the fill font must be 8x16");
     }
     bdf::Face face;
     face.name = codePages ? "Code pages" : "System";
@@ -154,4 +164,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return files::FinishStandardStreams(Run(argc, argv), "fontconv");
 }

@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 
+#include "platform/standard_streams.h"
 #include "tools/fontc/bdf.h"
 #include "tools/fontconv/grid.h"
 #include "tools/fontconv/transforms.h"
@@ -148,7 +149,7 @@ int Accents(const std::string& fontPath, const std::string& systemPath) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   try {
     if (command == "make" && argc == 5) return Make(argv[2], argv[3], argv[4]);
@@ -172,3 +173,5 @@ int main(int argc, char** argv) {
                "       fontgen accents FONT.bdf SYSTEM.bdf\n");
   return 2;
 }
+
+int main(int argc, char** argv) { return files::FinishStandardStreams(Run(argc, argv), "fontgen"); }

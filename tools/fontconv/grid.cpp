@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "tools/fontconv/grid.h"
 
-#include <fstream>
 #include <ostream>
 #include <sstream>
+
+#include "platform/input_file.h"
+#include "platform/printable.h"
 
 namespace grid {
 
@@ -21,8 +23,9 @@ void Dump(std::ostream& out, const bdf::Font& font, int first, int last) {
 }
 
 std::map<int, bdf::Glyph> Read(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw bdf::Error(path + ": cannot open");
+  std::string why;
+  std::istringstream in(files::ReadRegularText(path, files::kMostInputBytes, why));
+  if (!why.empty()) throw bdf::Error(Printable(path) + ": " + why);
   std::map<int, bdf::Glyph> glyphs;
   std::string line;
   int lineNumber = 0;

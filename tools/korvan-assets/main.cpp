@@ -4,21 +4,27 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/bin.h"
 #include "formats/scene_file.h"
 #include "korvan/version.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/printable.h"
+#include "platform/standard_streams.h"
 #include "resources/crunch_codec.h"
 #include "tools/korvan-assets/preview.h"
 #include "tools/korvan-assets/resource_table.h"
 #include "tools/korvan-assets/scene_export.h"
 
 namespace {
+
+// A crunched stream's length is a 16-bit number.
+constexpr std::size_t kMostStreamBytes = 0xFFFF;
 
 // The endings of the formats korvan writes, and of those among them that carry a font.
 std::string Endings(bool withFontOnly) {
@@ -56,20 +62,35 @@ std::string UsageText() {
          "      --trim                leave row tails of blanks in attribute 0x07 unwritten\n"
          "                            (uncrunch gives the same screen back)\n"
          "  --help                    this text\n"
-         "  --version                 the version\n";
+         "  --version                 the version\n"
+         "\n"
+         "An option's value follows a blank or an equals sign (--font 2, --font=2). Outputs are\n"
+         "written whole or not at all, and only over a regular file; export, uncrunch and crunch\n"
+         "take - for standard output.\n";
 }
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The bytes of a regular file of at most `limit` bytes; false with a message printed.
+bool ReadInput(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+  const files::FileBytes file = files::ReadRegularFile(path, limit);
+  if (!file.read) {
+    std::cerr << "korvan-assets: " << Printable(path) << ": " << files::Failure(file) << "\n";
+    return false;
+  }
+  if (file.cut) {
+    std::cerr << "korvan-assets: " << Printable(path) << ": larger than " << limit << " bytes\n";
+    return false;
+  }
+  bytes.assign(file.bytes.begin(), file.bytes.end());
+  return true;
 }
 
-bool WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  return static_cast<bool>(out);
+// Writes `bytes` to `path` ("-": standard output) the one safe way; false with a message.
+bool WriteOutput(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::string why;
+  if (files::WriteFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, why))
+    return true;
+  std::cerr << "korvan-assets: " << Printable(path) << ": cannot write: " << why << "\n";
+  return false;
 }
 
 int Fail(const std::string& message) {
@@ -84,7 +105,8 @@ int Usage() {
 
 const ResourceEntry* Lookup(const std::string& name) {
   const ResourceEntry* entry = FindResource(name);
-  if (entry == nullptr) std::cerr << "korvan-assets: no resource named " << name << " (see list)\n";
+  if (entry == nullptr)
+    std::cerr << "korvan-assets: no resource named " << Printable(name) << " (see list)\n";
   return entry;
 }
 
@@ -100,8 +122,7 @@ int Export(const std::string& name, const std::string& path, int font) {
   std::vector<std::uint8_t> bytes(e->bytes.begin(), e->bytes.end());
   std::string error;
   if (IsSceneFileName(path) && !SceneFileOf(*e, path, font, bytes, error)) return Fail(error);
-  if (!WriteFile(path, bytes.data(), bytes.size())) return Fail(path + ": cannot write");
-  return 0;
+  return WriteOutput(path, bytes) ? 0 : 1;
 }
 
 int Preview(const std::string& name, const std::string& path, int font) {
@@ -114,8 +135,7 @@ int Preview(const std::string& name, const std::string& path, int font) {
 
 int Uncrunch(const std::string& in, const std::string& out) {
   std::vector<std::uint8_t> stream;
-  if (!ReadFile(in, stream)) return Fail(in + ": cannot read");
-  if (stream.size() > 0xFFFF) return Fail(in + ": a crunched stream is at most 65535 bytes");
+  if (!ReadInput(in, kMostStreamBytes, stream)) return 1;
   ScreenImage screen{};
   for (std::size_t i = 0; i < screen.size(); i += 2) {
     screen[i] = ' ';
@@ -126,18 +146,16 @@ int Uncrunch(const std::string& in, const std::string& out) {
   picture.Resize(kScreenRows, formats::Cell{});
   for (std::size_t i = 0; i < picture.cells.size(); ++i)
     picture.cells[i] = {screen[2 * i], screen[2 * i + 1]};
-  const std::vector<std::uint8_t> file = formats::WriteBin(picture);
-  if (!WriteFile(out, file.data(), file.size())) return Fail(out + ": cannot write");
-  return 0;
+  return WriteOutput(out, formats::WriteBin(picture)) ? 0 : 1;
 }
 
 int Crunch(const std::string& in, const std::string& out, bool trim) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(in, bytes)) return Fail(in + ": cannot read");
+  if (!ReadInput(in, files::kMostInputBytes, bytes)) return 1;
   const formats::SauceSplit split = formats::SplitSauce(bytes);
   if (split.data.size() != kScreenBytes) {
-    return Fail(in + ": a screen is " + std::to_string(kScreenBytes) + " bytes, this file has " +
-                std::to_string(split.data.size()) +
+    return Fail(Printable(in) + ": a screen is " + std::to_string(kScreenBytes) +
+                " bytes, this file has " + std::to_string(split.data.size()) +
                 (split.sauce ? " before its SAUCE record" : ""));
   }
   ScreenImage screen{};
@@ -147,35 +165,48 @@ int Crunch(const std::string& in, const std::string& out, bool trim) {
   CrunchOptions options;
   if (trim) options.clearedAttribute = 0x07;
   const std::vector<std::uint8_t> stream = CrunchScreen(screen, all, options);
-  if (!WriteFile(out, stream.data(), stream.size())) return Fail(out + ": cannot write");
-  std::cout << stream.size() << " bytes\n";
+  if (!WriteOutput(out, stream)) return 1;
+  // The size goes to standard error when the stream itself goes to standard output.
+  (out == "-" ? std::cerr : std::cout) << stream.size() << " bytes\n";
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   int font = 0;
   bool trim = false;
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
+    // --opt=VALUE and --opt VALUE alike.
+    std::string arg = args[i];
+    std::optional<std::string> value;
+    if (const std::size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != arg.npos) {
+      value = arg.substr(equals + 1);
+      arg.resize(equals);
+    }
+    const auto takeValue = [&]() -> std::optional<std::string> {
+      if (value) return value;
+      if (i + 1 < args.size()) return args[++i];
+      return std::nullopt;
+    };
+    if (arg == "--help" || arg == "-h") {
       std::cout << UsageText();
       return 0;
-    } else if (args[i] == "--version") {
+    } else if (arg == "--version") {
       std::cout << "korvan-assets " KORVAN_VERSION "\n";
       return 0;
-    } else if (args[i] == "--font" && i + 1 < args.size()) {
-      font = std::atoi(args[++i].c_str());
-      if (font < 1 || font > 5) return Fail("--font takes a font number from 1 to 5");
-    } else if (args[i] == "--trim") {
+    } else if (arg == "--font") {
+      const std::optional<std::string> number = takeValue();
+      if (!number) return Fail("--font needs a font number from 1 to 5");
+      if (number->size() != 1 || (*number)[0] < '1' || (*number)[0] > '5')
+        return Fail("--font takes a font number from 1 to 5, not " + Printable(*number));
+      font = (*number)[0] - '0';
+    } else if (arg == "--trim" && !value) {
       trim = true;
-    } else if (args[i].rfind("--", 0) == 0) {
-      std::cerr << "korvan-assets: unknown option " << args[i] << "\n";
+    } else if (arg.rfind("--", 0) == 0) {
+      std::cerr << "korvan-assets: unknown option " << Printable(args[i]) << "\n";
       return Usage();
     } else {
-      positional.push_back(args[i]);
+      positional.push_back(arg);
     }
   }
   if (positional.empty()) return Usage();
@@ -187,4 +218,10 @@ int main(int argc, char** argv) {
   if (command == "uncrunch" && operands == 2) return Uncrunch(positional[1], positional[2]);
   if (command == "crunch" && operands == 2) return Crunch(positional[1], positional[2], trim);
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return files::FinishStandardStreams(Run({argv + 1, argv + argc}), "korvan-assets");
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/printable.h"
 #include "platform/rom_font.h"
 #include "platform/vga.h"
 #include "render/frame_renderer.h"
@@ -165,8 +166,10 @@ bool WritePreview(const ResourceEntry& entry, int font, const std::string& path,
   std::vector<std::uint32_t> pixels(
       static_cast<std::size_t>(render::kFrameWidth * render::kFrameHeight));
   render::RenderFrame(vga, 0, pixels.data());
-  if (!render::WritePng(path, pixels.data(), render::kFrameWidth, render::kFrameHeight)) {
-    error = path + ": cannot write the PNG";
+  std::string why;
+  if (!render::WritePng(path, pixels.data(), render::kFrameWidth, render::kFrameHeight, false,
+                        why)) {
+    error = Printable(path) + ": cannot write: " + why;
     return false;
   }
   return true;

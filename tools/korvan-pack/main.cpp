@@ -9,6 +9,8 @@
 #include "app/file_sum.h"
 #include "korvan/version.h"
 #include "platform/cp437.h"
+#include "platform/printable.h"
+#include "platform/standard_streams.h"
 #include "tools/korvan-pack/pack_scan.h"
 
 namespace {
@@ -34,21 +36,14 @@ constexpr const char* kUsage =
     "  --version         the version\n"
     "\n"
     "Exit status: 0 when every pack passes, 1 when one breaks a rule, 2 when a file cannot\n"
-    "be read or the command line is wrong.\n";
-
-// CP437 bytes as UTF-8.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (const char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
-  return out;
-}
+    "be read, the command line is wrong or standard output cannot be written.\n";
 
 int Check(const std::vector<std::string>& files, bool strict) {
   int status = 0;
   for (const std::string& file : files) {
     const pack::PackScan scan = pack::ScanPack(file);
     if (!scan.openError.empty()) {
-      std::printf("%s: %s\n", file.c_str(), scan.openError.c_str());
+      std::printf("%s: %s\n", Printable(file).c_str(), scan.openError.c_str());
       status = 2;
       continue;
     }
@@ -59,12 +54,12 @@ int Check(const std::vector<std::string>& files, bool strict) {
       (error ? errors : warnings) += 1;
       const std::string column =
           finding.column > 0 ? ":" + std::to_string(finding.column) : std::string();
-      std::printf("%s:%d%s: %s: %s\n", file.c_str(), finding.line, column.c_str(),
+      std::printf("%s:%d%s: %s: %s\n", Printable(file).c_str(), finding.line, column.c_str(),
                   error ? "error" : "warning", finding.message.c_str());
     }
-    std::printf("%s: %zu article%s, %d error%s, %d warning%s\n", file.c_str(), scan.articles.size(),
-                scan.articles.size() == 1 ? "" : "s", errors, errors == 1 ? "" : "s", warnings,
-                warnings == 1 ? "" : "s");
+    std::printf("%s: %zu article%s, %d error%s, %d warning%s\n", Printable(file).c_str(),
+                scan.articles.size(), scan.articles.size() == 1 ? "" : "s", errors,
+                errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
     if ((errors > 0 || (strict && warnings > 0)) && status == 0) status = 1;
   }
   if (status == 0) std::printf("korvan-pack: %s\n", SumsRebuildHint().c_str());
@@ -76,11 +71,11 @@ int Stats(const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     const pack::PackScan scan = pack::ScanPack(file);
     if (!scan.openError.empty()) {
-      std::printf("%s: %s\n", file.c_str(), scan.openError.c_str());
+      std::printf("%s: %s\n", Printable(file).c_str(), scan.openError.c_str());
       status = 2;
       continue;
     }
-    std::printf("%s: %zu article%s in %d lines\n", file.c_str(), scan.articles.size(),
+    std::printf("%s: %zu article%s in %d lines\n", Printable(file).c_str(), scan.articles.size(),
                 scan.articles.size() == 1 ? "" : "s", scan.lines);
     std::printf("  entry  start  lines  title\n");
     int entry = 0;
@@ -91,9 +86,9 @@ int Stats(const std::vector<std::string>& files) {
         notes += "  (" + std::to_string(article.bodyLines) + " in the file)";
       if (!article.terminated) notes += "  (no terminator)";
       if (entry > pack::kMenuEntries) notes += "  (not in the menu)";
-      std::printf("  %5d  %5d  %5d  %s%s\n", entry, article.startLine,
-                  pack::HeldLines(article.bodyLines),
-                  Printable(article.title.substr(0, pack::kMenuTitleWidth)).c_str(), notes.c_str());
+      std::printf(
+          "  %5d  %5d  %5d  %s%s\n", entry, article.startLine, pack::HeldLines(article.bodyLines),
+          Utf8OfCp437(article.title.substr(0, pack::kMenuTitleWidth)).c_str(), notes.c_str());
     }
   }
   return status;
@@ -104,9 +99,7 @@ int Usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -127,7 +120,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      std::fprintf(stderr, "korvan-pack: unknown option %s\n", arg.c_str());
+      std::fprintf(stderr, "korvan-pack: unknown option %s\n", Printable(arg).c_str());
       return Usage();
     } else {
       files.push_back(arg);
@@ -136,6 +129,12 @@ int main(int argc, char** argv) {
   if (files.empty()) return Usage();
   if (command == "check") return Check(files, strict);
   if (command == "stats") return Stats(files);
-  std::fprintf(stderr, "korvan-pack: unknown command %s\n", command.c_str());
+  std::fprintf(stderr, "korvan-pack: unknown command %s\n", Printable(command).c_str());
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return files::FinishStandardStreams(Run(argc, argv), "korvan-pack");
 }

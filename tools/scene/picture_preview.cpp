@@ -69,8 +69,11 @@ PreviewImage RenderPicture(const formats::Picture& picture, const formats::Font&
 }
 
 bool WritePicturePng(const std::string& path, const formats::Picture& picture,
-                     const formats::Font& font) {
+                     const formats::Font& font, std::string& error) {
   const PreviewImage image = RenderPicture(picture, font);
-  if (image.width == 0 || image.height == 0) return false;
-  return render::WritePng(path, image.pixels.data(), image.width, image.height);
+  if (image.width == 0 || image.height == 0) {
+    error = "nothing to show";
+    return false;
+  }
+  return render::WritePng(path, image.pixels.data(), image.width, image.height, false, error);
 }

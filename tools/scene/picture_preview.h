@@ -23,6 +23,7 @@ struct PreviewImage {
 PreviewImage RenderPicture(const formats::Picture& picture, const formats::Font& font,
                            int cellWidth = 9);
 
-// Renders and writes a PNG; false if the file cannot be written.
+// Renders and writes a PNG the one safe way; false, with `error` saying why, if the file
+// cannot be written.
 bool WritePicturePng(const std::string& path, const formats::Picture& picture,
-                     const formats::Font& font);
+                     const formats::Font& font, std::string& error);
