@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+# Without clang-tidy the report below would be empty: no findings, and nothing checked.
+command -v clang-tidy >/dev/null || { echo "clang-tidy: not installed (apt-get install clang-tidy)"; exit 1; }
 # clang-tidy exits non-zero on a finding, so its status is not what decides: its report is.
 report=$(git ls-files '*.cpp' |
   grep -E '^(platform|render|state|formats|resources|effects|content|screens|app|host|tools)/' |

@@ -69,18 +69,32 @@ GraphicsModel::GraphicsModel(int columns, int rows, int cellWidth, int cellHeigh
       cellHeight_(cellHeight),
       sixels_(static_cast<std::size_t>(columns * cellWidth) *
                   static_cast<std::size_t>(rows * cellHeight),
-              kNothing) {}
+              kNothing),
+      canvas_(sixels_) {}
 
 std::uint32_t GraphicsModel::Pixel(int x, int y) const {
-  for (auto p = placements_.rbegin(); p != placements_.rend(); ++p) {
-    const Image& image = images_.at(p->image);
-    if (x >= p->x && y >= p->y && x < p->x + image.width && y < p->y + image.height)
-      return image.pixels[static_cast<std::size_t>((y - p->y) * image.width + (x - p->x))];
-  }
-  return sixels_[static_cast<std::size_t>(y * columns_ * cellWidth_ + x)];
+  return canvas_[static_cast<std::size_t>(y * columns_ * cellWidth_ + x)];
 }
 
 bool GraphicsModel::Apply(std::string_view bytes) {
+  const bool understood = ApplySequences(bytes);
+  Paint();
+  return understood;
+}
+
+void GraphicsModel::Paint() {
+  canvas_ = sixels_;
+  const int width = columns_ * cellWidth_, height = rows_ * cellHeight_;
+  for (const Placement& p : placements_) {
+    const Image& image = images_.at(p.image);
+    for (int y = std::max(p.y, 0); y < std::min(p.y + image.height, height); ++y)
+      for (int x = std::max(p.x, 0); x < std::min(p.x + image.width, width); ++x)
+        canvas_[static_cast<std::size_t>(y * width + x)] =
+            image.pixels[static_cast<std::size_t>((y - p.y) * image.width + (x - p.x))];
+  }
+}
+
+bool GraphicsModel::ApplySequences(std::string_view bytes) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     if (bytes[pos] != '\x1b' || pos + 1 >= bytes.size())

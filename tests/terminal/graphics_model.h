@@ -53,12 +53,15 @@ class GraphicsModel {
   int row_ = 0, column_ = 0;
   bool synchronized_ = false;
   std::vector<std::uint32_t> sixels_;  // what sixel images drew
+  std::vector<std::uint32_t> canvas_;  // sixels_ with the placements over them, oldest first
   std::map<std::uint32_t, Image> images_;
   std::vector<Placement> placements_;      // oldest first
   std::string pendingData_, pendingKeys_;  // a chunked kitty transmission
   int commands_ = 0;
   std::string answers_, error_;
 
+  bool ApplySequences(std::string_view bytes);
+  void Paint();  // canvas_ anew from sixels_ and the placements
   bool Csi(std::string_view params, char final);
   bool Sixel(std::string_view body);
   bool Kitty(std::string_view body);

@@ -164,19 +164,22 @@ class XtermVt340 : public testing::Test {
 };
 
 TEST_F(XtermVt340, TheFontSelectorChangesTheFontAndTheExitLogoBobsPixelExact) {
-  // The headless host's pictures: the font selector, the next font, the main menu, and the
-  // exit screen looked at every 10 ms over a second and a half (the logo's period is 750 ms).
+  // The headless host's pictures: the font selector, the next font, both intro screens, the
+  // main menu, and the exit screen looked at every 10 ms over a second and a half (the logo's
+  // period is 750 ms).
   std::string script =
-      "idle\nshot\nkey Down\nidle\nshot\nkey Enter\nwait 2000\nkey Space\nwait 3000\n"
+      "idle\nshot\nkey Down\nidle\nshot\nkey Enter\nidle\nshot\nkey Space\nidle\nshot\n"
       "key Space\nidle\nshot\nkey Esc\nwait 4000\n";
   for (int i = 0; i < 150; ++i) script += "shot\nwait 10\n";
   const std::vector<Pixels> headless = Headless(script);
-  ASSERT_EQ(headless.size(), 153u);
+  ASSERT_EQ(headless.size(), 155u);
   const Pixels& selector = headless[0];
   const Pixels& nextFont = headless[1];
-  const Pixels& menu = headless[2];
+  const Pixels& intro1 = headless[2];
+  const Pixels& intro2 = headless[3];
+  const Pixels& menu = headless[4];
   std::vector<Pixels> logo;  // the exit screen's distinct pictures: the logo's phases
-  for (std::size_t i = 3; i < headless.size(); ++i)
+  for (std::size_t i = 5; i < headless.size(); ++i)
     if (std::find(logo.begin(), logo.end(), headless[i]) == logo.end()) logo.push_back(headless[i]);
   ASSERT_GE(logo.size(), 5u);  // phase 1 is held 0 ms: no display frame may show it
 
@@ -186,21 +189,21 @@ TEST_F(XtermVt340, TheFontSelectorChangesTheFontAndTheExitLogoBobsPixelExact) {
   ASSERT_TRUE(Shows(nextFont)) << "the next font is not the renderer's picture";
   EXPECT_GT(DifferentPixels(selector, nextFont), 1000) << "the font did not change";
 
-  // On to the main menu: Enter keeps the font, Space ends each intro screen. The highlighted
-  // entry pulses, so only its pixels may differ from the headless host's moment. A Space
-  // while the menu is on its way would open a section, so each one gets ample time (a loaded
-  // machine under the sanitizers takes seconds).
+  // On to the main menu: Enter keeps the font, Space ends each intro screen once it stands
+  // complete (a loaded machine under the sanitizers takes seconds for a wipe). The
+  // highlighted menu entry pulses, so only its pixels may differ from the headless host's
+  // moment.
   Keys({"Return"});
-  bool atMenu = false;
-  for (int i = 0; i < 10 && !atMenu; ++i) {
-    Keys({"space"});
-    atMenu = Eventually(
-        [&](const Pixels& shown) {
-          return shown.size() == menu.size() && DifferentPixels(shown, menu) < 3000;
-        },
-        6000);
-  }
-  ASSERT_TRUE(atMenu) << "the main menu is not the renderer's picture";
+  ASSERT_TRUE(Shows(intro1, 30000)) << "the first intro screen is not the renderer's picture";
+  Keys({"space"});
+  ASSERT_TRUE(Shows(intro2, 30000)) << "the second intro screen is not the renderer's picture";
+  Keys({"space"});
+  ASSERT_TRUE(Eventually(
+      [&](const Pixels& shown) {
+        return shown.size() == menu.size() && DifferentPixels(shown, menu) < 3000;
+      },
+      30000))
+      << "the main menu is not the renderer's picture";
 
   // The exit screen: every picture seen is one of the logo's phases, and the logo moves.
   Keys({"Escape"});

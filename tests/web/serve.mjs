@@ -31,13 +31,24 @@ export function serve(folder, requests = []) {
       response.writeHead(404).end();
     }
   });
+  // Chromium opens connections ahead of need, and one that never sends a request keeps
+  // Node's close() waiting until its header timeout (a minute or more): close() ends every
+  // connection, as its pages are closed by then.
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
   return new Promise((resolve) => {
     // A test that fails before it closes the server must not keep the process alive.
     server.unref();
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        close: () => new Promise((done) => {
+          server.close(done);
+          for (const socket of sockets) socket.destroy();
+        }),
       });
     });
   });
