@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What of the adapter's state shows on screen, as taken at a moment: text and font memory,
-// the 16 text colours the DAC gives, the cursor's registers and the blink switch. A write
+// the 16 text colours the palette registers and the DAC give, the character width and font
+// maps (sequencer), the cursor's and the character height's registers (CRTC), the blink switch
+// and the monitor's shape. A write
 // made since that stored what was there already (a colour set again to its value, as a pulse
 // held at its peak does every frame) leaves the look the same; one to display memory always
 // counts. The front-ends ask it whether they have a picture to show.
@@ -29,7 +31,9 @@ class AdapterLook {
   std::uint64_t changes_ = 0, memoryChanges_ = 0;
   TextColours colours_{};
   std::array<std::uint8_t, 25> crtc_{};
+  std::uint8_t clocking_ = 0, characterMaps_ = 0;  // sequencer registers 1 and 3
   bool blinkEnabled_ = false;
+  bool squarePixels_ = false;
 };
 
 }  // namespace render

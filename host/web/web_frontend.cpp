@@ -16,15 +16,17 @@
 // and the character the key typed (0 if none).
 EM_JS(int, korvan_next_event, (char* code, int codeSize, int* modifiers, int* typed),
       { return Module.korvanPage.nextEvent(code, codeSize, modifiers, typed); });
-// A frame as RGBA bytes, 720x400, of which [left, right) x [top, bottom) changed since the one
-// before; and the view, width x height, with its changed rectangle.
+// A frame as RGBA bytes, pictureWidth x 400 (720, or 640 in 8-dot characters), of which
+// [left, right) x [top, bottom) changed since the one before; and the view, width x height,
+// with its changed rectangle; and whether the picture asks for square pixels (the page then
+// shapes the view as the picture).
 EM_JS(void, korvan_frame_ready,
       (const std::uint8_t* rgba, int left, int top, int right, int bottom,
        const std::uint32_t* view, int width, int height, int viewLeft, int viewTop, int viewRight,
-       int viewBottom),
+       int viewBottom, int pictureWidth, int squarePixels),
       {
         Module.korvanPage.frameReady(rgba, left, top, right, bottom, view, width, height, viewLeft,
-                                     viewTop, viewRight, viewBottom);
+                                     viewTop, viewRight, viewBottom, pictureWidth, squarePixels);
       });
 EM_JS(void, korvan_view_size, (int* width, int* height),
       { Module.korvanPage.viewSize(width, height); });
@@ -167,6 +169,10 @@ std::int64_t WebFrontend::NextOwnChange(std::int64_t frame) const {
 bool WebFrontend::Present(std::int64_t time) {
   const render::Damage changed = picture_.Update(machine_.vga(), time);
   if (changed.empty()) return false;
+  const int pictureWidth = picture_.screen().width();
+  // A picture of another width: the view scaled from it afresh (the change is the whole frame).
+  if (pictureWidth != scaler_.sourceWidth() && viewWidth_ > 0)
+    scaler_.Configure(pictureWidth, viewWidth_, viewHeight_, /*smooth=*/true);
   // Only the changed pixels are coloured and scaled again.
   const std::uint8_t* numbers = picture_.numbers();
   const render::TextColours& colours = picture_.colours();
@@ -174,8 +180,8 @@ bool WebFrontend::Present(std::int64_t time) {
   for (const render::Rect& area : changed) {
     for (int y = area.top; y < area.bottom; ++y)
       for (int x = area.left; x < area.right; ++x) {
-        const std::size_t i =
-            static_cast<std::size_t>(y) * render::kFrameWidth + static_cast<std::size_t>(x);
+        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(pictureWidth) +
+                              static_cast<std::size_t>(x);
         const std::uint32_t colour = colours[numbers[i]];
         rgba_[4 * i] = static_cast<std::uint8_t>(colour >> 16);
         rgba_[4 * i + 1] = static_cast<std::uint8_t>(colour >> 8);
@@ -190,7 +196,8 @@ bool WebFrontend::Present(std::int64_t time) {
   const render::Rect bounds = render::Bounds(changed);
   korvan_frame_ready(rgba_.data(), bounds.left, bounds.top, bounds.right, bounds.bottom,
                      view_.data(), viewWidth_, viewHeight_, viewChanged.left, viewChanged.top,
-                     viewChanged.right, viewChanged.bottom);
+                     viewChanged.right, viewChanged.bottom, pictureWidth,
+                     picture_.squarePixels() ? 1 : 0);
   handedOver_ = true;
   return true;
 }
@@ -200,11 +207,13 @@ void WebFrontend::ResizeView(int width, int height) {
   viewWidth_ = width;
   viewHeight_ = height;
   view_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
-  scaler_.Configure(width, height, /*smooth=*/true);
+  const int pictureWidth = !handedOver_ ? render::kFrameWidth : picture_.screen().width();
+  scaler_.Configure(pictureWidth, width, height, /*smooth=*/true);
   if (!handedOver_) return;  // the first frame paints it all
-  const render::Rect painted = PaintView({0, 0, render::kFrameWidth, render::kFrameHeight});
+  const render::Rect painted = PaintView({0, 0, pictureWidth, render::kFrameHeight});
   korvan_frame_ready(rgba_.data(), 0, 0, 0, 0, view_.data(), viewWidth_, viewHeight_, painted.left,
-                     painted.top, painted.right, painted.bottom);
+                     painted.top, painted.right, painted.bottom, pictureWidth,
+                     handedOver_ && picture_.squarePixels() ? 1 : 0);
 }
 
 render::Rect WebFrontend::PaintView(const render::Rect& area) {

@@ -47,7 +47,7 @@ class WebFrontend final : public host::HostFrontend, private host::PacerIo {
   pc::Machine& machine_;
   const pc::Clock& clock_;
   render::IndexedFrame picture_;    // the frame last handed over
-  std::vector<std::uint8_t> rgba_;  // the same as RGBA bytes, for the page's 720x400 canvas
+  std::vector<std::uint8_t> rgba_;  // the same as RGBA bytes, for the page's canvas of its size
   // The view the page shows, at its size in device pixels, scaled sharply as the window's
   // picture is; RGBA bytes in 32-bit words.
   render::Scaler scaler_;

@@ -17,11 +17,11 @@ Probe::Probe() {
   reportStats_ = stats != nullptr && *stats != '\0';
 }
 
-bool Probe::DumpFrame(const std::uint32_t* pixels) {
+bool Probe::DumpFrame(const std::uint32_t* pixels, int width) {
   // Written whole under a hidden name, then named: a test never reads half a picture.
   const std::string name = directory_ + "/frame-" + std::to_string(++dumps_) + ".png";
   std::string why;
-  return render::WritePng(name, pixels, render::kFrameWidth, render::kFrameHeight, false, why);
+  return render::WritePng(name, pixels, width, render::kFrameHeight, false, why);
 }
 
 void Probe::FirstFramePresented() const {

@@ -23,9 +23,9 @@ class Probe {
 
   bool dumpsFrames() const { return !directory_.empty(); }
   bool holdsAfterEnd() const { return !directory_.empty(); }
-  // Writes the frame (720x400, 0x00RRGGBB) as the next frame-N.png; complete files only
+  // Writes the frame (`width` x 400, 0x00RRGGBB) as the next frame-N.png; complete files only
   // appear under their name. Returns false on failure.
-  bool DumpFrame(const std::uint32_t* pixels);
+  bool DumpFrame(const std::uint32_t* pixels, int width);
   // Call when the first frame has been presented; reports it when asked to.
   void FirstFramePresented() const;
   void Redrawn() { ++redraws_; }

@@ -81,8 +81,12 @@ void WindowDisplay::Resized(int width, int height) {
   if (width == outWidth_ && height == outHeight_) return;
   outWidth_ = width;
   outHeight_ = height;
-  placement_ = PlacePicture(scaling_, {outWidth_, outHeight_});
-  scaler_.Configure(placement_.width, placement_.height, placement_.smooth);
+  Place();
+}
+
+void WindowDisplay::Place() {
+  placement_ = PlacePicture(scaling_, {outWidth_, outHeight_}, shape_);
+  scaler_.Configure(shape_.width, placement_.width, placement_.height, placement_.smooth);
 }
 
 namespace {
@@ -184,6 +188,15 @@ bool WindowDisplay::Show(const render::IndexedFrame& picture, const render::Dama
                          std::int64_t wall) {
   shown_ = &picture;
   if (changed.empty()) return false;
+  // A picture of another shape: placed again, borders and all.
+  const PictureShape shape{picture.screen().width(), picture.screen().height(),
+                           picture.squarePixels()};
+  if (shape != shape_) {
+    shape_ = shape;
+    if (outWidth_ > 0) Place();
+    Redraw(wall);
+    return !UseShared();
+  }
   const int knownWidth = outWidth_, knownHeight = outHeight_;
   const bool shared = UseShared();
   int pitch = 0;

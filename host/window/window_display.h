@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The desktop window and what is drawn in it: the 720x400 frame scaled into the window by
-// the chosen scaling (picture_layout.h, scaler.h) on black borders. The front-end paints
+// The desktop window and what is drawn in it: the frame (720x400, or 640x400 in 8-dot
+// characters) scaled into the window by the chosen scaling (picture_layout.h, scaler.h) on
+// black borders, in the shape the picture asks for. The front-end paints
 // the window's pixels itself, straight from the picture's colour numbers, and hands the
 // window system only the rectangle that changed, so the window needs no graphics driver
 // and a palette pulse costs the few cells that show the colour. On a local X display they are
@@ -55,6 +56,7 @@ class WindowDisplay {
   host::Scaling scaling_;
   SDL_Window* window_ = nullptr;
   const render::IndexedFrame* shown_ = nullptr;  // the picture shown
+  PictureShape shape_;                           // of the picture shown
   Placement placement_;
   render::Scaler scaler_;
   int outWidth_ = -1, outHeight_ = -1;
@@ -64,6 +66,8 @@ class WindowDisplay {
   bool sharedFailed_ = false;           // none could be made: SDL's surface serves
 
   void Resized(int width, int height);
+  // The layout again for the window's size and the picture's shape.
+  void Place();
   // Brings the strip shared with the X server and the layout up to the window's size; false
   // where there is no strip and SDL's surface serves.
   bool UseShared();

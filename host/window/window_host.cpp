@@ -140,7 +140,7 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   if (lastKeyWasRepeat_) return;  // the typematic repeat is our own
   pendingText_.reset();
   if (probe_.dumpsFrames() && key.keysym.scancode == SDL_SCANCODE_F12) {
-    if (!frozen_) probe_.DumpFrame(picture_.Pixels().data());
+    if (!frozen_) probe_.DumpFrame(picture_.Pixels().data(), picture_.screen().width());
     frozen_ = !frozen_;
     return;
   }

@@ -133,6 +133,19 @@ TEST_F(IndexedFrameTest, OnlyAWriteThatChangesThePictureLeavesItBehind) {
   frame.Update(vga, 0);
   vga.SetCell(5, vga.CellChar(5), vga.CellAttr(5));  // memory written, if with the same bytes
   EXPECT_TRUE(frame.Behind(vga));
+  // The character width, the palette registers, the monitor's shape.
+  frame.Update(vga, 0);
+  vga.WritePort(0x3C4, 0x01);
+  vga.WritePort(0x3C5, vga.sequencer().regs[1] | 0x01);  // 8-dot characters
+  EXPECT_TRUE(frame.Behind(vga));
+  frame.Update(vga, 0);
+  vga.SetPaletteRegister(7, 9);
+  EXPECT_TRUE(frame.Behind(vga));
+  frame.Update(vga, 0);
+  vga.SetSquarePixels(true);
+  EXPECT_TRUE(frame.Behind(vga));
+  frame.Update(vga, 0);
+  EXPECT_FALSE(frame.Behind(vga));
 }
 
 TEST_F(IndexedFrameTest, TheCursorAndBlinkingTextTurnWithTheirPhases) {

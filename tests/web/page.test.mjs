@@ -189,6 +189,60 @@ test('files given to the page open in the viewer, as --view shows them', async (
   await server.close();
 });
 
+test('a file that asks for 8-pixel letters makes a 640x400 picture, as the headless host does', async () => {
+  // Text in every colour, and a SAUCE record: character data, ANSi, 80 columns, 8-pixel letters.
+  let text = '';
+  for (let i = 0; i < 600; ++i) text += `\x1b[${30 + i % 8};${40 + (i >> 3) % 8}m${String.fromCharCode(0xb0 + i % 4)}`;
+  const data = Buffer.from(text, 'latin1');
+  const sauce = Buffer.alloc(128, 0x20);
+  sauce.write('SAUCE00', 0, 'latin1');
+  sauce.writeUInt32LE(data.length, 90);
+  sauce[94] = 1;
+  sauce[95] = 1;
+  sauce.writeUInt16LE(80, 96);
+  sauce.writeUInt16LE(0, 98);
+  sauce.fill(0, 100, 105);
+  sauce[105] = 0x02;
+  sauce.fill(0, 106, 128);
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'korvan-web-eight-')), 'eight.ans');
+  fs.writeFileSync(file, Buffer.concat([data, Buffer.from([26]), sauce]));
+  const [expected] = headlessShots('idle\nscreenshot s.png\n', ['s.png'], DATA, ['--view', file]);
+  const { page, server } = await openSite(browser);
+  const bytes = fs.readFileSync(file).toString('base64');
+  await page.evaluate((bytes) => {
+    const raw = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+    Module.korvanPage.viewFiles([new File([raw], 'eight.ans')]);
+  }, bytes);
+  const result = await page.evaluate(async (url) => {
+    const img = new Image();
+    await new Promise((resolve, reject) => { img.onload = resolve; img.onerror = reject; img.src = url; });
+    const screen = document.getElementById('screen');
+    const deadline = performance.now() + 15000;
+    let differing = -1;
+    while (performance.now() < deadline) {
+      await new Promise((r) => setTimeout(r, 100));
+      if (screen.width !== img.width) continue;
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      c.getContext('2d').drawImage(img, 0, 0);
+      const want = c.getContext('2d').getImageData(0, 0, img.width, img.height).data;
+      const got = screen.getContext('2d').getImageData(0, 0, img.width, img.height).data;
+      differing = 0;
+      for (let i = 0; i < want.length; i += 4)
+        if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) ++differing;
+      if (differing === 0) break;
+    }
+    return { width: img.width, canvas: screen.width, differing };
+  }, expected);
+  assert.equal(result.width, 640, 'the headless screenshot');
+  assert.equal(result.canvas, 640, 'the page\'s picture');
+  assert.equal(result.differing, 0);
+  fs.rmSync(path.dirname(file), { recursive: true, force: true });
+  await page.close();
+  await server.close();
+});
+
 test('on a touch screen a tap is Enter, a swipe scrolls like Up and Down, the bar gives keys', async () => {
   const { page, server } = await openSite(browser);
   await page.emulate({ viewport: { width: 800, height: 600, hasTouch: true, isMobile: true },

@@ -101,7 +101,7 @@ xsession::Pixels Scaled(const xsession::Pixels& frame) {
   constexpr int kW = 320, kH = 240;
   const window::Placement p = window::PlacePicture(host::Scaling::SharpBilinear, {kW, kH});
   render::Scaler scaler;
-  scaler.Configure(p.width, p.height, p.smooth);
+  scaler.Configure(render::kFrameWidth, p.width, p.height, p.smooth);
   xsession::Pixels pixels(static_cast<std::size_t>(kW * kH), 0);
   scaler.Paint(frame.data(), scaler.Whole(), pixels.data() + p.y * kW + p.x, kW);
   return pixels;
