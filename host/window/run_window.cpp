@@ -2,6 +2,7 @@
 // `korvan --window`: the magazine in a desktop window, on the real clock.
 #include <SDL2/SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -30,6 +31,9 @@ bool Set(const char* name) {
 std::string StartVideo() {
   // Interrupt and termination signals end the process at once, as for any desktop program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A write to a display server that went away fails with EPIPE, which the lost-connection
+  // handler reports, instead of killing the process with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   const bool x11 = Set("DISPLAY"), wayland = Set("WAYLAND_DISPLAY");
   if (!x11 && !wayland && !Set("SDL_VIDEODRIVER"))
     return "no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";

@@ -32,7 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kWork = fs::path(KORVAN_TEST_WORK_DIR) / "ansilove";
+// Each test has a folder of its own, since ctest runs them side by side.
+fs::path Work() {
+  return fs::path(KORVAN_TEST_WORK_DIR) / "ansilove" /
+         testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 using ansilove::Differences;
 using ansilove::Load;
@@ -63,14 +67,14 @@ long ColoursOutsidePalette(const PngPixels& png) {
                        [](std::uint32_t p) { return standard.count(p) == 0; });
 }
 
-formats::Font AnsiloveFont() { return ansilove::BuiltInFont(kWork); }
+formats::Font AnsiloveFont() { return ansilove::BuiltInFont(Work()); }
 
 class AnsiloveTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!ansilove::Installed())
       FAIL() << "ansilove is not installed: apt-get install ansilove (scripts/test.sh does)";
-    fs::create_directories(kWork);
+    fs::create_directories(Work());
   }
   const std::string artfile_ = Quoted(KORVAN_ARTFILE_TOOL);
   const std::string assets_ = Quoted(KORVAN_ASSETS_TOOL);
@@ -82,14 +86,14 @@ TEST_F(AnsiloveTest, XBinExportsOfEverySourceMatchThePreviewPixelForPixel) {
   for (std::size_t i = 0; i < sources.size(); ++i) {
     const std::string name = sources[i].stem().string();
     const std::string font = std::to_string(i % 5 + 1);  // every font travels in some file
-    const fs::path xb = kWork / (name + ".xb");
+    const fs::path xb = Work() / (name + ".xb");
     ASSERT_TRUE(
         Shell(artfile_ + " export " + Quoted(sources[i]) + " " + Quoted(xb) + " --font " + font));
     ASSERT_TRUE(Shell(artfile_ + " preview " + Quoted(sources[i]) + " " +
-                      Quoted(kWork / (name + ".png")) + " --font " + font));
-    ASSERT_TRUE(Shell("ansilove -q " + Quoted(xb) + " -o " + Quoted(kWork / (name + ".xb.png"))));
+                      Quoted(Work() / (name + ".png")) + " --font " + font));
+    ASSERT_TRUE(Shell("ansilove -q " + Quoted(xb) + " -o " + Quoted(Work() / (name + ".xb.png"))));
     const long differ =
-        Differences(Load(kWork / (name + ".png")), Load(kWork / (name + ".xb.png")), 8);
+        Differences(Load(Work() / (name + ".png")), Load(Work() / (name + ".xb.png")), 8);
     std::cout << "ansilove " << name << ".xb (font " << font << "): " << differ
               << " pixels differ\n";
     EXPECT_EQ(differ, 0) << name;
@@ -101,12 +105,12 @@ TEST_F(AnsiloveTest, XBinExportsOfTheBuiltInScreensMatchTheirPreviews) {
   for (const ResourceEntry& entry : ResourceTable()) {
     if (entry.preview != PreviewKind::Screen && entry.preview != PreviewKind::Crunched) continue;
     const std::string name(entry.name);
-    const fs::path xb = kWork / (name + ".xb");
-    const fs::path preview = kWork / (name + ".png");
+    const fs::path xb = Work() / (name + ".xb");
+    const fs::path preview = Work() / (name + ".png");
     ASSERT_TRUE(Shell(assets_ + " export " + name + " " + Quoted(xb) + " --font 2"));
     ASSERT_TRUE(Shell(assets_ + " preview " + name + " " + Quoted(preview) + " --font 2"));
-    ASSERT_TRUE(Shell("ansilove -q " + Quoted(xb) + " -o " + Quoted(kWork / (name + ".xb.png"))));
-    EXPECT_EQ(Differences(Load(preview), Load(kWork / (name + ".xb.png")), 8), 0) << name;
+    ASSERT_TRUE(Shell("ansilove -q " + Quoted(xb) + " -o " + Quoted(Work() / (name + ".xb.png"))));
+    EXPECT_EQ(Differences(Load(preview), Load(Work() / (name + ".xb.png")), 8), 0) << name;
     ++screens;
   }
   EXPECT_EQ(screens, 6);
@@ -123,8 +127,8 @@ TEST_F(AnsiloveTest, AnsiAndBinExportsDifferOnlyWhereItsFontDiffers) {
     // ansilove takes an .ANS's 9-pixel letter spacing from the record, and draws a .BIN in
     // 8-pixel columns whatever the record says.
     for (const auto& [format, cellWidth] : {std::pair{"ans", 9}, std::pair{"bin", 8}}) {
-      const fs::path file = kWork / (name + "." + format);
-      const fs::path png = kWork / (name + "." + format + ".png");
+      const fs::path file = Work() / (name + "." + format);
+      const fs::path png = Work() / (name + "." + format + ".png");
       ASSERT_TRUE(Shell(artfile_ + " export " + Quoted(source) + " " + Quoted(file)));
       // -S: the width and the 9-pixel letter spacing come from the SAUCE record.
       ASSERT_TRUE(Shell("ansilove -q -S " + Quoted(file) + " -o " + Quoted(png)));
@@ -160,8 +164,8 @@ TEST_F(AnsiloveTest, EveryFormatKorvanWritesReadsAsAnsiloveDrawsIt) {
       if (!info.written || extension == "ans" || extension == "bin" || extension == "xb")
         continue;  // .ANS, .BIN and .XB: the tests above
       SCOPED_TRACE(name + "." + extension);
-      const fs::path file = kWork / (name + "." + extension);
-      const fs::path png = kWork / (name + "." + extension + ".png");
+      const fs::path file = Work() / (name + "." + extension);
+      const fs::path png = Work() / (name + "." + extension + ".png");
       ASSERT_TRUE(Shell(artfile_ + " export " + Quoted(source) + " " + Quoted(file)));
       ASSERT_TRUE(Shell("ansilove -q " + Quoted(file) + " -o " + Quoted(png)));
       std::ifstream in(file, std::ios::binary);
@@ -196,9 +200,9 @@ TEST_F(AnsiloveTest, PlainTextReadsAsAnsiloveDrawsIt) {
   text += "\x01\x02\x03\x18\x1e\x7f last line";
   for (const char* ending : {"asc", "nfo", "diz"}) {
     SCOPED_TRACE(ending);
-    const fs::path file = kWork / (std::string("text.") + ending);
+    const fs::path file = Work() / (std::string("text.") + ending);
     std::ofstream(file, std::ios::binary) << text;
-    const fs::path png = kWork / (std::string("text.") + ending + ".png");
+    const fs::path png = Work() / (std::string("text.") + ending + ".png");
     ASSERT_TRUE(Shell("ansilove -q " + Quoted(file) + " -o " + Quoted(png)));
     const formats::ReadResult read =
         formats::ReadScene(*formats::SceneFormatOfName(file.string()),

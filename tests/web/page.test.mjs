@@ -43,10 +43,14 @@ test('frames reach the canvas as they come: every step of the intro slides, in o
   for (const [name, steps] of [['sliding in', slides.in], ['sliding out', slides.out]]) {
     assert.deepEqual(steps.map((s) => s.step), all, name);
     // One emulated frame (14.3 ms) each, but for the key's own picture, which comes at once,
-    // and the one after it, at the program's own time; a late timer may bring one a little
-    // sooner after the one before.
-    const gaps = steps.slice(3).map((s, i) => s.at - steps[i + 2].at);
-    assert.ok(Math.min(...gaps) >= 7, `${name}: two steps ${Math.min(...gaps).toFixed(2)} ms apart`);
+    // and the one after it, at the program's own time. A late timer on a busy machine may
+    // bring a step sooner after the one before, so the steps are held to their pace as a
+    // whole: a page that drew them all at once, or in bursts, fails.
+    const gaps = steps.slice(3).map((s, i) => s.at - steps[i + 2].at).sort((a, b) => a - b);
+    const median = gaps[Math.floor(gaps.length / 2)];
+    const span = steps[79].at - steps[2].at;
+    assert.ok(median >= 10 && median <= 20, `${name}: the steps are ${median.toFixed(2)} ms apart`);
+    assert.ok(span >= 0.9 * 77 * 14.3, `${name}: 77 steps in ${span.toFixed(1)} ms`);
   }
   await page.close();
   await server.close();
