@@ -3,12 +3,15 @@
 #pragma once
 
 #include "app/viewer_piece.h"
+#include "screens/art_scroll.h"
 
-// The piece's note on screen row 25, over the art, white on red.
+// The piece's note on the screen's last row, over the art, white on red.
 void ShowNoteLine(const ViewerPiece& piece);
 
-// The F1 box, in the standard look over the art: the file's name and its place among the
-// files given, its SAUCE title, author, group, date and size, its format and size in cells,
-// its note and the keys. Waits for a key and consumes one code; then the screen and the
-// piece's look come back.
-void ShowPieceInfo(const ViewerPiece& piece, int number, int count);
+// The F1 box, over the screen in the standard look: the file's name and its place among the
+// files given; its SAUCE title, author, group, date, data and file type, flags and font
+// name, and every comment line; its size, format and size in cells, the font and character
+// size it is shown in, the columns shown of a piece wider than the screen; its note; the keys.
+// Up, Down, PgUp, PgDn, Home and End scroll a box with more lines than it has room for; any
+// other key closes it (consuming its codes), and the piece's look and rows come back.
+void ShowPieceInfo(const ViewerPiece& piece, const ArtScroll& scroll, int number, int count);

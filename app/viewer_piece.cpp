@@ -10,8 +10,8 @@
 namespace {
 
 constexpr int kColumns = 80;
-constexpr int kRowBytes = kColumns * 2;
 constexpr std::uint8_t kBlankAttribute = 0x07;
+constexpr int kShortestFont = 8;  // shorter fonts show in cells of this height
 
 bool EndsWith(const std::string& name, const std::string& ending) {
   if (name.size() < ending.size()) return false;
@@ -25,59 +25,52 @@ bool StartsWithXBinHeader(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= sizeof kMagic && std::equal(kMagic, kMagic + sizeof kMagic, bytes.begin());
 }
 
-const char* FormatName(formats::SceneFormat format) {
-  switch (format) {
-    case formats::SceneFormat::Ansi:
-      return "ANSi";
-    case formats::SceneFormat::Bin:
-      return "Binary text";
-    case formats::SceneFormat::XBin:
-      break;
-  }
-  return "XBin";
-}
-
-// The rows the screen shows: the picture's first 80 columns, blanks past its edges.
-void FillRows(ViewerPiece& piece, const formats::Picture& picture) {
-  piece.lastRow = std::max(picture.height, 25);
-  piece.rows.assign(static_cast<std::size_t>(piece.lastRow) * kRowBytes, 0);
-  for (std::size_t i = 1; i < piece.rows.size(); i += 2) piece.rows[i] = kBlankAttribute;
-  const int columns = std::min(picture.width, kColumns);
-  for (int row = 0; row < picture.height; ++row)
-    for (int column = 0; column < columns; ++column) {
-      const formats::Cell& cell = picture.At(column, row);
-      const std::size_t at = static_cast<std::size_t>(row) * kRowBytes + column * 2u;
-      piece.rows[at] = cell.code;
-      piece.rows[at + 1] = cell.attribute;
-    }
-}
-
-// The file's own font as the adapter's 16-line cells hold it: shorter glyphs get blank lines
-// below them, taller ones lose their lowest lines. Returns what cannot be shown, if anything.
+// The file's own font at its height (at least kShortestFont lines: shorter glyphs get blank
+// lines below them). Returns what cannot be shown, if anything.
 std::string TakeFont(ViewerPiece& piece, const formats::Font& font) {
   piece.font = PieceFont::Own;
-  const int lines = std::min(font.height, 16);
-  for (int code = 0; code < 256; ++code)
-    for (int line = 0; line < lines; ++line)
-      piece.glyphs[static_cast<std::size_t>(code)].lines[static_cast<std::size_t>(line)] =
+  piece.fontHeight = std::max(font.height, kShortestFont);
+  piece.glyphCount = font.Count() >= 512 ? 512 : 256;
+  piece.glyphs.assign(static_cast<std::size_t>(piece.glyphCount * piece.fontHeight), 0);
+  for (int code = 0; code < piece.glyphCount; ++code)
+    for (int line = 0; line < font.height; ++line)
+      piece.glyphs[static_cast<std::size_t>(code * piece.fontHeight + line)] =
           font.glyphs[static_cast<std::size_t>(code * font.height + line)];
-  std::string note;
-  if (font.height != 16)
-    note = "its font is 8x" + std::to_string(font.height) + "; shown in 8x16 cells";
-  if (font.Count() > 256)
-    note += std::string(note.empty() ? "" : "; ") + "its second 256 characters are not shown";
-  return note;
+  if (font.height < kShortestFont)
+    return "its font is 8x" + std::to_string(font.height) + "; shown in 8x8 cells";
+  return "";
 }
 
 }  // namespace
+
+int ScreenRows(const ViewerPiece& piece) { return kScreenLines / piece.fontHeight; }
+
+void TakeCells(ViewerPiece& piece, const formats::Picture& picture) {
+  piece.width = picture.width;
+  piece.height = picture.height;
+  piece.columns = std::max(picture.width, kColumns);
+  piece.rowCount = std::max(picture.height, ScreenRows(piece));
+  const std::size_t rowBytes = static_cast<std::size_t>(piece.columns) * 2;
+  piece.cells.assign(static_cast<std::size_t>(piece.rowCount) * rowBytes, 0);
+  for (std::size_t i = 1; i < piece.cells.size(); i += 2) piece.cells[i] = kBlankAttribute;
+  for (int row = 0; row < picture.height; ++row)
+    for (int column = 0; column < picture.width; ++column) {
+      const formats::Cell& cell = picture.At(column, row);
+      const std::size_t at = static_cast<std::size_t>(row) * rowBytes + column * 2u;
+      piece.cells[at] = cell.code;
+      piece.cells[at + 1] = cell.attribute;
+    }
+}
 
 ViewerPiece PieceOfFile(const ViewerFile& file) {
   ViewerPiece piece;
   piece.name = file.name.substr(file.name.rfind('/') + 1);
   piece.fileBytes = file.bytes.size();
+  piece.vgaFont = ChooseFont("");
   if (file.bytes.empty() && !file.readProblem.empty()) {
     piece.format = "unread";
-    FillRows(piece, formats::Picture{});
+    piece.glyphs = ChosenGlyphs(piece.vgaFont);
+    TakeCells(piece, formats::Picture{});
     piece.note = file.readProblem;
     return piece;
   }
@@ -92,26 +85,37 @@ ViewerPiece PieceOfFile(const ViewerFile& file) {
     if (!format) {
       format = StartsWithXBinHeader(file.bytes) ? formats::SceneFormat::XBin
                                                 : formats::SceneFormat::Ansi;
-      note = std::string("read as ") + FormatName(*format) +
-             ": the name does not end in .ans, .bin, .xb or .kvs";
+      std::vector<std::string> endings = formats::SceneEndings();
+      endings.push_back(".kvs");
+      note = std::string("read as ") + std::string(formats::InfoOf(*format).name) +
+             ": the name does not end in " + formats::JoinedList(endings);
     }
-    piece.format = FormatName(*format);
+    piece.format = formats::InfoOf(*format).name;
+    piece.ansiText = *format == formats::SceneFormat::Ansi;
     read = formats::ReadScene(*format, file.bytes);
   }
   const formats::Picture& picture = read.picture;
-  piece.width = picture.width;
-  piece.height = picture.height;
   piece.iceColours = picture.iceColours;
   piece.sauce = picture.sauce;
   if (picture.palette) piece.palette = *picture.palette;
-  FillRows(piece, picture);
 
   const auto add = [&note](const std::string& more) {
     if (!more.empty()) note += (note.empty() ? "" : "; ") + more;
   };
-  if (picture.font) add(TakeFont(piece, *picture.font));
-  if (picture.width > kColumns)
-    add(std::to_string(picture.width) + " columns wide; the first 80 are shown");
+  if (picture.font) {
+    add(TakeFont(piece, *picture.font));
+  } else if (piece.font == PieceFont::Standard) {
+    if (picture.sauce && picture.sauce->HasFlags())
+      piece.vgaFont = ChooseFont(picture.sauce->fontName);
+    add(piece.vgaFont.note);
+    piece.fontHeight = piece.vgaFont.height;
+    piece.glyphs = ChosenGlyphs(piece.vgaFont);
+  }
+  if (picture.sauce) {
+    if (picture.sauce->LetterSpacing() == 8) piece.cellWidth = 8;
+    piece.squarePixels = picture.sauce->Aspect() == formats::kSauceSquare;
+  }
+  TakeCells(piece, picture);
   if (picture.height == 0 && read.damage.empty() && file.readProblem.empty())
     add("the file holds no picture");
   // What is wrong with the file comes first.

@@ -11,224 +11,208 @@ namespace {
 
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kEndOfFile = 26;
-constexpr std::size_t kMaxParameters = 16;
 constexpr int kMaxParameter = 9999;
 
 // ANSI colour numbers run red, green, yellow, blue; the adapter's run blue, green, cyan, red.
 constexpr std::array<int, 8> kAnsiToVga = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::array<int, 8> kVgaToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-struct Pen {
-  int foreground = 7;  // 0-7
-  int background = 0;  // 0-7
-  bool bold = false;
-  bool blink = false;
-  std::uint8_t Attribute() const {
-    return static_cast<std::uint8_t>(foreground | (bold ? 8 : 0) | background << 4 |
-                                     (blink ? 0x80 : 0));
+using Pen = AnsiStream::Pen;
+using Parameters = std::array<int, kAnsiMaxParameters>;
+
+void EraseDisplay(TextCanvas& c, int mode) {
+  if (mode == 2) {  // the whole screen, and the cursor goes home
+    c.picture.Resize(0, kUnwrittenCell);
+    c.column = c.row = 0;
+  } else if (mode == 0) {
+    c.Erase(c.row, c.column, c.picture.width);
+    if (c.row + 1 < c.picture.height) c.picture.Resize(c.row + 1, kUnwrittenCell);
+  } else if (mode == 1) {
+    for (int row = 0; row < c.row; ++row) c.Erase(row, 0, c.picture.width);
+    c.Erase(c.row, 0, c.column + 1);
   }
-};
+}
 
-class AnsiCanvas {
- public:
-  AnsiCanvas(Picture& picture, std::string& damage) : picture_(picture), damage_(damage) {}
+void EraseLine(TextCanvas& c, int mode) {
+  if (mode == 0) c.Erase(c.row, c.column, c.picture.width);
+  if (mode == 1) c.Erase(c.row, 0, c.column + 1);
+  if (mode == 2) c.Erase(c.row, 0, c.picture.width);
+}
 
-  // False once the text needs more rows than a picture may have.
-  bool Put(std::uint8_t code) {
-    if (!Reach(y_)) return false;
-    picture_.At(x_, y_) = {code, pen_.Attribute()};
-    if (++x_ >= picture_.width) {
-      x_ = 0;
-      ++y_;
-    }
-    return true;
-  }
-
-  void Control(std::uint8_t code) {
-    if (code == '\r') {
-      x_ = 0;
-    } else if (code == '\n') {
-      x_ = 0;
-      y_ = std::min(y_ + 1, kMaxRows);
-    } else if (code == '\t') {
-      x_ = std::min((x_ / 8 + 1) * 8, picture_.width - 1);
-    }
-  }
-
-  void Sequence(std::uint8_t final, const std::array<int, kMaxParameters>& p, std::size_t count) {
-    const int n = count > 0 && p[0] > 0 ? p[0] : 1;
-    switch (final) {
-      case 'A':
-        y_ = std::max(y_ - n, 0);
-        break;
-      case 'B':
-        y_ = std::min(y_ + n, kMaxRows - 1);
-        break;
-      case 'C':
-        x_ = std::min(x_ + n, picture_.width - 1);
-        break;
-      case 'D':
-        x_ = std::max(x_ - n, 0);
-        break;
-      case 'H':
-      case 'f':
-        y_ = std::min(n, kMaxRows) - 1;
-        x_ = std::min(count > 1 && p[1] > 0 ? p[1] : 1, picture_.width) - 1;
-        break;
-      case 's':
-        saved_ = {x_, y_};
-        break;
-      case 'u':
-        x_ = saved_[0];
-        y_ = saved_[1];
-        break;
-      case 'J':
-        EraseDisplay(count > 0 ? p[0] : 0);
-        break;
-      case 'K':
-        EraseLine(count > 0 ? p[0] : 0);
-        break;
-      case 'm':
-        Colours(p, count);
-        break;
-      default:
-        break;
+void Colours(Pen& pen, const Parameters& p, std::size_t count) {
+  if (count == 0) pen = Pen{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const int v = p[i];
+    if (v == 0) {
+      pen = Pen{};
+    } else if (v == 1) {
+      pen.bold = true;
+    } else if (v == 5 || v == 6) {
+      pen.blink = true;
+    } else if (v == 22) {
+      pen.bold = false;
+    } else if (v == 25) {
+      pen.blink = false;
+    } else if (v >= 30 && v <= 37) {
+      pen.foreground = kAnsiToVga[static_cast<std::size_t>(v - 30)];
+    } else if (v == 39) {
+      pen.foreground = 7;
+    } else if (v >= 40 && v <= 47) {
+      pen.background = kAnsiToVga[static_cast<std::size_t>(v - 40)];
+    } else if (v == 49) {
+      pen.background = 0;
+    } else if (v >= 90 && v <= 97) {
+      pen.foreground = kAnsiToVga[static_cast<std::size_t>(v - 90)];
+      pen.bold = true;
+    } else if (v >= 100 && v <= 107) {
+      pen.background = kAnsiToVga[static_cast<std::size_t>(v - 100)];
+      pen.blink = true;
+    } else if ((v == 38 || v == 48) && i + 1 < count) {
+      i += p[i + 1] == 5 ? 2 : p[i + 1] == 2 ? 4 : 1;  // 256-colour and RGB forms: skipped
     }
   }
+}
 
- private:
-  // Makes row `row` exist; false past the row limit.
-  bool Reach(int row) {
-    if (row >= kMaxRows) {
-      damage_ = "more than " + std::to_string(kMaxRows) + " rows; the rest is left out";
-      return false;
-    }
-    if (row >= picture_.height) picture_.Resize(row + 1, kUnwrittenCell);
-    return true;
+void Sequence(AnsiStream& s, std::uint8_t final, const Parameters& p, std::size_t count) {
+  TextCanvas& c = s.canvas;
+  const int width = c.picture.width;
+  const int n = count > 0 && p[0] > 0 ? p[0] : 1;
+  switch (final) {
+    case 'A':
+      c.row = std::max(c.row - n, 0);
+      break;
+    case 'B':
+      c.row = std::min(c.row + n, kMaxRows - 1);
+      break;
+    case 'C':
+      c.column = std::min(c.column + n, width - 1);
+      break;
+    case 'D':
+      c.column = std::max(c.column - n, 0);
+      break;
+    case 'H':
+    case 'f':
+      c.row = std::min(n, kMaxRows) - 1;
+      c.column = std::min(count > 1 && p[1] > 0 ? p[1] : 1, width) - 1;
+      break;
+    case 's':
+      s.saved = {c.column, c.row};
+      break;
+    case 'u':
+      c.column = s.saved[0];
+      c.row = s.saved[1];
+      break;
+    case 'J':
+      EraseDisplay(c, count > 0 ? p[0] : 0);
+      break;
+    case 'K':
+      EraseLine(c, count > 0 ? p[0] : 0);
+      break;
+    case 'm':
+      Colours(s.pen, p, count);
+      break;
+    default:
+      break;
   }
-
-  void Erase(int row, int from, int to) {  // columns [from, to)
-    if (row >= picture_.height) return;
-    for (int x = from; x < to; ++x) picture_.At(x, row) = kUnwrittenCell;
-  }
-
-  void EraseDisplay(int mode) {
-    if (mode == 2) {  // the whole screen, and the cursor goes home
-      picture_.Resize(0, kUnwrittenCell);
-      x_ = y_ = 0;
-    } else if (mode == 0) {
-      Erase(y_, x_, picture_.width);
-      if (y_ + 1 < picture_.height) picture_.Resize(y_ + 1, kUnwrittenCell);
-    } else if (mode == 1) {
-      for (int row = 0; row < y_; ++row) Erase(row, 0, picture_.width);
-      Erase(y_, 0, std::min(x_ + 1, picture_.width));
-    }
-  }
-
-  void EraseLine(int mode) {
-    if (mode == 0) Erase(y_, x_, picture_.width);
-    if (mode == 1) Erase(y_, 0, std::min(x_ + 1, picture_.width));
-    if (mode == 2) Erase(y_, 0, picture_.width);
-  }
-
-  void Colours(const std::array<int, kMaxParameters>& p, std::size_t count) {
-    if (count == 0) pen_ = Pen{};
-    for (std::size_t i = 0; i < count; ++i) {
-      const int v = p[i];
-      if (v == 0) {
-        pen_ = Pen{};
-      } else if (v == 1) {
-        pen_.bold = true;
-      } else if (v == 5 || v == 6) {
-        pen_.blink = true;
-      } else if (v == 22) {
-        pen_.bold = false;
-      } else if (v == 25) {
-        pen_.blink = false;
-      } else if (v >= 30 && v <= 37) {
-        pen_.foreground = kAnsiToVga[static_cast<std::size_t>(v - 30)];
-      } else if (v == 39) {
-        pen_.foreground = 7;
-      } else if (v >= 40 && v <= 47) {
-        pen_.background = kAnsiToVga[static_cast<std::size_t>(v - 40)];
-      } else if (v == 49) {
-        pen_.background = 0;
-      } else if (v >= 90 && v <= 97) {
-        pen_.foreground = kAnsiToVga[static_cast<std::size_t>(v - 90)];
-        pen_.bold = true;
-      } else if (v >= 100 && v <= 107) {
-        pen_.background = kAnsiToVga[static_cast<std::size_t>(v - 100)];
-        pen_.blink = true;
-      } else if ((v == 38 || v == 48) && i + 1 < count) {
-        i += p[i + 1] == 5 ? 2 : p[i + 1] == 2 ? 4 : 1;  // 256-colour and RGB forms: skipped
-      }
-    }
-  }
-
-  Picture& picture_;
-  std::string& damage_;
-  Pen pen_;
-  int x_ = 0;
-  int y_ = 0;
-  std::array<int, 2> saved_{};
-};
+}
 
 }  // namespace
+
+std::uint8_t AnsiStream::Pen::Attribute() const {
+  return static_cast<std::uint8_t>(foreground | (bold ? 8 : 0) | background << 4 |
+                                   (blink ? 0x80 : 0));
+}
+
+AnsiStream StartAnsi(int width) {
+  AnsiStream stream;
+  stream.canvas = StartCanvas(width);
+  return stream;
+}
+
+void FeedAnsi(AnsiStream& s, std::uint8_t byte) {
+  if (s.ended) return;
+  using Reading = AnsiStream::Reading;
+  switch (s.reading) {
+    case Reading::Escape:
+      s.reading = Reading::Text;
+      if (byte == '[') {
+        s.reading = Reading::Sequence;
+        s.parameters = {};
+        s.parameter = 0;
+        s.anyParameter = false;
+        return;
+      }
+      break;  // a lone Esc is dropped; the byte is text
+    case Reading::Sequence:
+      if (byte >= 0x20 && byte <= 0x3F) {
+        s.anyParameter = true;
+        if (byte >= '0' && byte <= '9' && s.parameter < kAnsiMaxParameters) {
+          int& value = s.parameters[s.parameter];
+          value = std::min(value * 10 + (byte - '0'), kMaxParameter);
+        } else if (byte == ';') {
+          ++s.parameter;
+        }
+        return;
+      }
+      s.reading = Reading::Text;
+      if (byte >= 0x40 && byte <= 0x7E)
+        Sequence(s, byte, s.parameters,
+                 s.anyParameter ? std::min(s.parameter + 1, kAnsiMaxParameters) : 0);
+      return;
+    case Reading::Text:
+      break;
+  }
+  switch (byte) {
+    case kEsc:
+      s.reading = Reading::Escape;
+      break;
+    case '\r':
+      s.canvas.CarriageReturn();
+      break;
+    case '\n':
+      s.canvas.LineFeed();
+      break;
+    case '\t':
+      s.canvas.Tab();
+      break;
+    default:
+      // Byte 26 ends the text, and so does a row past the limit.
+      s.ended = byte == kEndOfFile || !s.canvas.Put({byte, s.pen.Attribute()});
+      break;
+  }
+}
+
+int CharacterColumns(const std::optional<Sauce>& sauce, int columns, int otherwise) {
+  if (columns > 0) return std::min(columns, kMaxColumns);
+  if (sauce && sauce->dataType == kSauceCharacter && sauce->tinfo1 > 0)
+    return std::min<int>(sauce->tinfo1, kMaxColumns);
+  return otherwise;
+}
+
+int CharacterRows(const std::optional<Sauce>& sauce) {
+  if (!sauce || sauce->dataType != kSauceCharacter) return 0;
+  return std::min<int>(sauce->tinfo2, kMaxRows);
+}
 
 bool IsAnsiControlCode(std::uint8_t code) {
   return code == 9 || code == 10 || code == 13 || code == kEndOfFile || code == kEsc;
 }
 
 ReadResult ReadAnsi(std::span<const std::uint8_t> file, int columns) {
-  ReadResult result;
   const SauceSplit split = SplitSauce(file);
-  result.damage = split.damage;
+  AnsiStream stream = StartAnsi(CharacterColumns(split.sauce, columns, kAnsiDefaultColumns));
+  for (const std::uint8_t byte : split.data) {
+    FeedAnsi(stream, byte);
+    if (stream.ended) break;
+  }
+  ReadResult result;
+  result.picture = std::move(stream.canvas.picture);
+  result.damage = !stream.canvas.damage.empty() ? stream.canvas.damage : split.damage;
   Picture& picture = result.picture;
   picture.sauce = split.sauce;
-  picture.width = kAnsiDefaultColumns;
-  int minimumRows = 0;
-  if (split.sauce && split.sauce->dataType == kSauceCharacter) {
-    if (split.sauce->tinfo1 > 0) picture.width = std::min<int>(split.sauce->tinfo1, kMaxColumns);
-    minimumRows = std::min<int>(split.sauce->tinfo2, kMaxRows);
-  }
-  if (columns > 0) picture.width = std::min(columns, kMaxColumns);
   picture.iceColours = split.sauce && split.sauce->IceColours();
-  picture.height = 0;
-
-  AnsiCanvas canvas(picture, result.damage);
-  const std::span<const std::uint8_t> text = split.data;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::uint8_t byte = text[at++];
-    if (byte == kEndOfFile) break;
-    if (byte == kEsc) {
-      if (at >= text.size() || text[at] != '[') continue;
-      ++at;
-      std::array<int, kMaxParameters> parameters{};
-      std::size_t last = 0;  // index of the parameter being read
-      bool any = false;
-      while (at < text.size() && text[at] >= 0x20 && text[at] <= 0x3F) {
-        const std::uint8_t c = text[at++];
-        any = true;
-        if (c >= '0' && c <= '9' && last < kMaxParameters) {
-          parameters[last] = std::min(parameters[last] * 10 + (c - '0'), kMaxParameter);
-        } else if (c == ';') {
-          ++last;
-        }
-      }
-      const std::size_t count = any ? std::min(last + 1, kMaxParameters) : 0;
-      if (at >= text.size()) break;
-      const std::uint8_t final = text[at++];
-      if (final >= 0x40 && final <= 0x7E) canvas.Sequence(final, parameters, count);
-      continue;
-    }
-    if (byte == '\r' || byte == '\n' || byte == '\t') {
-      canvas.Control(byte);
-      continue;
-    }
-    if (!canvas.Put(byte)) break;
-  }
-  if (picture.height < minimumRows) picture.Resize(minimumRows, kUnwrittenCell);
+  if (picture.height < CharacterRows(split.sauce))
+    picture.Resize(CharacterRows(split.sauce), kUnwrittenCell);
   return result;
 }
 

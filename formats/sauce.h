@@ -19,8 +19,12 @@ inline constexpr std::size_t kSauceBytes = 128;
 inline constexpr std::size_t kCommentLineBytes = 64;
 
 // Data types and the file types korvan uses.
-inline constexpr std::uint8_t kSauceCharacter = 1;  // file type 1: ANSi
+inline constexpr std::uint8_t kSauceNone = 0;  // a file of a type SAUCE does not name (.ADF, .IDF)
+inline constexpr std::uint8_t kSauceCharacter = 1;
+inline constexpr std::uint8_t kSauceAsciiFile = 0;  // character file types
 inline constexpr std::uint8_t kSauceAnsiFile = 1;
+inline constexpr std::uint8_t kSaucePcBoardFile = 4;
+inline constexpr std::uint8_t kSauceTundraFile = 8;
 inline constexpr std::uint8_t kSauceBinaryText = 5;  // file type: width / 2
 inline constexpr std::uint8_t kSauceXBin = 6;
 
@@ -49,6 +53,19 @@ struct Sauce {
 
   bool IceColours() const { return (flags & kSauceIceColours) != 0; }
   bool NineDots() const { return (flags & 0x06) == kSauceNineDots; }
+  // The flags and the font name mean something for character and binary-text files only.
+  bool HasFlags() const { return dataType == kSauceCharacter || dataType == kSauceBinaryText; }
+  // The letter spacing the flags ask for: 8 or 9 pixels, 0 when they say nothing (or both).
+  int LetterSpacing() const {
+    if (!HasFlags()) return 0;
+    if ((flags & 0x06) == kSauceEightDots) return 8;
+    return NineDots() ? 9 : 0;
+  }
+  // The aspect they ask for: 0 unsaid (or both), else kSauceStretch or kSauceSquare.
+  std::uint8_t Aspect() const {
+    const auto aspect = static_cast<std::uint8_t>(flags & 0x18);
+    return HasFlags() && (aspect == kSauceStretch || aspect == kSauceSquare) ? aspect : 0;
+  }
 };
 
 // A file cut into its data and its SAUCE record.

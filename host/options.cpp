@@ -3,9 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
+#include "app/viewer.h"
+#include "formats/scene_file.h"
 #include "platform/printable.h"
 
 namespace host {
@@ -44,10 +47,42 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The endings the viewer takes: the scene's formats and korvan's sources.
+std::string ViewEndings() {
+  std::vector<std::string> endings = formats::SceneEndings();
+  endings.push_back(".kvs");
+  return formats::JoinedList(endings, " and ");
+}
+
+// An option and its meaning, the meaning from column 23 in lines of at most 80 columns.
+std::string OptionText(const std::string& option, const std::string& meaning) {
+  constexpr std::size_t kIndent = 22, kWidth = 80;
+  std::string text = "  " + option;
+  text += text.size() < kIndent ? std::string(kIndent - text.size(), ' ')
+                                : "\n" + std::string(kIndent, ' ');
+  std::size_t column = kIndent;
+  std::size_t at = 0;
+  while (at < meaning.size()) {
+    const std::size_t end = std::min(meaning.find(' ', at), meaning.size());
+    const std::string word = meaning.substr(at, end - at);
+    if (column > kIndent && column + 1 + word.size() > kWidth) {
+      text += "\n" + std::string(kIndent, ' ');
+      column = kIndent;
+    } else if (column > kIndent) {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += word.size();
+    at = end + 1;
+  }
+  return text + "\n";
+}
+
 }  // namespace
 
 std::string HelpText() {
-  return "Usage: korvan [OPTION]...\n"
+  return std::string("Usage: korvan [OPTION]...\n") +
          "Reads KoRVaN Issue ][, an electronic magazine for the 80x25 colour text screen.\n"
          "\n"
          "Front-ends (by default a window when a graphical display is available, else the\n"
@@ -71,10 +106,16 @@ std::string HelpText() {
          "                      the picture itself where the terminal says it can show it\n"
          "  --open SECTION[/N]  open the magazine at a section (editorials, articles,\n"
          "                      reviews, interviews or artwork) or at its Nth article or art\n"
-         "                      piece, past the font selector and the intro screens\n"
-         "  --view FILE...      show .ans, .bin, .xb and .kvs files instead of the magazine:\n"
-         "                      Left/Right other files, F1 the file's SAUCE record (the\n"
-         "                      files up to the next option; after --, all the rest)\n"
+         "                      piece, past the font selector and the intro screens\n" +
+         OptionText("--view FILE...",
+                    "show the art scene's files instead of the magazine: " + ViewEndings() +
+                        " (the words after --view that are not options; after --, all the "
+                        "rest); Left/Right other files, F1 the file's SAUCE record, Space plays "
+                        "an .ans file at a baud rate") +
+         OptionText("--baud RATE",
+                    "with --view: play each .ans file as it would arrive at RATE bits a second (" +
+                        std::to_string(kMinBaud) + "-" + std::to_string(kMaxBaud) +
+                        "); Space pauses, Enter finishes") +
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"
@@ -111,7 +152,7 @@ std::string ChooseFrontend(HostOptions& o, FrontendKind kind) {
   return "";
 }
 
-// Every option but --view (which takes the files up to the next option), in --help's order.
+// Every option but --view (which takes the files), in --help's order.
 // A new option is one more line here, one in HelpText, the man page and the completion.
 const Option kOptions[] = {
     {"--window", "",
@@ -192,6 +233,15 @@ const Option kOptions[] = {
               "with N 1-6, artwork with N 1-4): " +
               Printable(v);
      }},
+    {"--baud", "--baud needs a rate in bits a second",
+     [](HostOptions& o, const std::string& v) {
+       const auto n = Number(v, kMinBaud, kMaxBaud);
+       if (!n)
+         return "--baud: not a rate from " + std::to_string(kMinBaud) + " to " +
+                std::to_string(kMaxBaud) + ": " + Printable(v);
+       o.baud = static_cast<int>(*n);
+       return std::string();
+     }},
     {"--help", "",
      [](HostOptions& o, const std::string&) {
        o.help = true;
@@ -220,6 +270,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     parsed.error = why;
     return parsed;
   };
+  bool viewing = false;  // --view came: the arguments that are not options are its files
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     // --name=VALUE and --name VALUE alike.
     std::string name = arguments[i];
@@ -228,8 +279,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       value = name.substr(equals + 1);
       name.resize(equals);
     }
+    if (viewing && !IsOption(name) && name != "-h") {
+      o.viewFiles.push_back(name);  // after --view and other options: --view --baud 2400 a.ans
+      continue;
+    }
     if (name == "--view") {
       // The files up to the next option; after "--", every argument left is a file.
+      viewing = true;
       if (value) o.viewFiles.push_back(*value);
       bool rest = false;
       while (i + 1 < arguments.size() &&
@@ -241,7 +297,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         }
         o.viewFiles.push_back(arguments[++i]);
       }
-      if (o.viewFiles.empty()) return fail("--view needs at least one file");
       continue;
     }
     const Option* option = nullptr;
@@ -257,7 +312,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     }
     if (std::string why = option->apply(o, value.value_or("")); !why.empty()) return fail(why);
   }
+  if (viewing && o.viewFiles.empty()) return fail("--view needs at least one file");
   if (o.openSection != 0 && !o.viewFiles.empty()) return fail("choose one of --open and --view");
+  if (o.baud != 0 && o.viewFiles.empty()) return fail("--baud needs --view");
   if (o.help || o.version) return parsed;
   if (o.frontend == FrontendKind::Headless && o.script.empty())
     return fail("--headless needs --script FILE");

@@ -28,6 +28,7 @@ struct HostOptions {
   int openSection = 0;                 // --open SECTION[/N]: its section number, 1-5
   int openEntry = 0;                   //   and N, 0 when not given
   std::vector<std::string> viewFiles;  // --view FILE...
+  int baud = 0;                        // --baud RATE (with --view); 0 when not given
   bool help = false;
   bool version = false;
 };

@@ -25,6 +25,7 @@ Program ProgramFor(const HostOptions& options) {
   Program program;
   if (options.openSection != 0)
     program.openAt = MagazinePlace{options.openSection, options.openEntry};
+  program.baud = options.baud;
   for (const std::string& path : options.viewFiles)
     program.viewFiles.push_back(ReadViewerFile(path));
   return program;
@@ -32,7 +33,7 @@ Program ProgramFor(const HostOptions& options) {
 
 void RunProgram(const Program& program, ProgramState& state) {
   if (!program.viewFiles.empty()) {
-    RunViewer(program.viewFiles);
+    RunViewer(program.viewFiles, program.baud);
   } else if (program.openAt) {
     RunMagazineAt(state, *program.openAt);
   } else {

@@ -19,6 +19,7 @@ namespace host {
 struct Program {
   std::optional<MagazinePlace> openAt;  // the magazine, opened there
   std::vector<ViewerFile> viewFiles;    // when not empty: the viewer over these files
+  int baud = 0;                         // the viewer plays .ANS files at this rate (0: not)
 };
 
 // The most of a file the viewer is given: more than the largest picture the readers build.

@@ -36,7 +36,7 @@ Screenshot SaveScreenshot(const pc::VgaAdapter& vga, std::int64_t time, const st
   std::vector<std::uint32_t> pixels(render::kFramePixels);
   render::RenderFrame(vga, time, pixels.data());
   const std::string png =
-      render::EncodePng(pixels.data(), render::kFrameWidth, render::kFrameHeight);
+      render::EncodePng(pixels.data(), render::ScreenOf(vga).width(), render::kFrameHeight);
   if (png.empty()) return Failed(folder, "the PNG encoder failed");
   files::OutputFile file;
   if (!file.OpenNew(stem + ".png") || !file.Write(png)) return Failed(folder, file.error());

@@ -42,7 +42,7 @@ void RealClock::SleepWall(std::int64_t wallMicroseconds) const {
 void RealClock::SleepUntilProgramTime(std::int64_t target) {
   while (Wall() < target) {
     if (sleeper_ != nullptr) {
-      sleeper_->SleepUntil(target, SleepReason::Wait);
+      sleeper_->SleepUntil(target);
     } else {
       SleepWall(target);
     }
@@ -58,7 +58,7 @@ void RealClock::SleepOffRunAhead() {
     if (input && wall >= inputAllowed) return;
     const std::int64_t until = input ? inputAllowed : now_;
     if (sleeper_ != nullptr) {
-      sleeper_->SleepUntil(until, SleepReason::RunAhead);
+      sleeper_->SleepUntil(until);
     } else {
       SleepWall(until);
     }

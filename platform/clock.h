@@ -8,18 +8,12 @@
 
 namespace pc {
 
-// Why the program sleeps. It waits for a program time (a delay, a retrace): what it drew
-// holds from now on. Or it ran ahead of the wall clock and sleeps off its lead: what it drew
-// belongs to the end of the sleep, so a front-end shows it then, on time and with the same
-// wake-up, rather than early at the next display frame.
-enum class SleepReason { Wait, RunAhead };
-
 // Blocks until a wall-clock time (microseconds of the real clock) or earlier input. Front-ends
 // implement it so that they keep taking input and presenting frames while the program waits.
 class Sleeper {
  public:
   virtual ~Sleeper() = default;
-  virtual void SleepUntil(std::int64_t wallMicroseconds, SleepReason why) = 0;
+  virtual void SleepUntil(std::int64_t wallMicroseconds) = 0;
   // Input has come that the program has not taken yet (a key in its buffer): the program
   // may then run further ahead of the wall clock to reach it (RealClock::kInputAhead).
   virtual bool InputWaiting() const { return false; }
@@ -67,12 +61,15 @@ class VirtualClock final : public Clock {
   std::int64_t now_ = 0;
 };
 
-class RealClock final : public Clock {
+// The wall clock is read through Wall() and slept on through SleepWall(), so that a test can
+// put a clock of its own under the real clock's rules.
+class RealClock : public Clock {
  public:
   // Program time may run ahead of the wall clock by at most this much before spending sleeps
-  // (so a program that polls sleeps about 50 times a second, and a frame it drew is shown at
-  // most this much early), and falls behind it by at most kMaxBehind before it is pulled
-  // forward. Spending looks at the wall clock only every kCheckEvery of program time.
+  // (so a program that polls sleeps about 50 times a second; a front-end may hold it sooner,
+  // at a poll point, to show a frame at its time), and falls behind it by at most kMaxBehind
+  // before it is pulled forward. Spending looks at the wall clock only every kCheckEvery of
+  // program time.
   static constexpr std::int64_t kMaxAhead = 20000;
   static constexpr std::int64_t kMaxBehind = 5000;
   static constexpr std::int64_t kCheckEvery = 1000;

@@ -43,7 +43,7 @@ class Frontend : public Sleeper {
   // The default keeps every turn.
   virtual bool IdleUntilDeadline() const { return false; }
   // Real time only: wait for the wall clock (see Sleeper); the default just sleeps.
-  void SleepUntil(std::int64_t wallMicroseconds, SleepReason why) override;
+  void SleepUntil(std::int64_t wallMicroseconds) override;
 };
 
 }  // namespace pc

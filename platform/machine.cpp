@@ -2,6 +2,7 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/rom_font.h"
 
@@ -25,16 +26,18 @@ void DrawShellScreen(VgaAdapter& vga, ConsoleState& console) {
 }
 }  // namespace
 
-void Frontend::SleepUntil(std::int64_t wallMicroseconds, SleepReason) {
+void Frontend::SleepUntil(std::int64_t wallMicroseconds) {
   CurrentMachine().clock().SleepWall(wallMicroseconds);
 }
 
-Machine::Machine(const MachineSettings& settings) : heap(settings.heapBytes), settings_(settings) {
-  if (settings.clock == ClockKind::Virtual) {
-    clock_ = std::make_unique<VirtualClock>();
-  } else {
-    clock_ = std::make_unique<RealClock>();
-  }
+Machine::Machine(const MachineSettings& settings)
+    : Machine(settings, settings.clock == ClockKind::Virtual
+                            ? std::unique_ptr<Clock>(std::make_unique<VirtualClock>())
+                            : std::make_unique<RealClock>()) {}
+
+Machine::Machine(const MachineSettings& settings, std::unique_ptr<Clock> clock)
+    : heap(settings.heapBytes), settings_(settings), clock_(std::move(clock)) {
+  settings_.clock = clock_->kind();
   for (int cell = 0; cell < 2000; ++cell) vga_.SetCell(cell, ' ', 0x07);
   for (int code = 0; code < 256; ++code)
     vga_.SetGlyphRows(code, &RomFont[static_cast<std::size_t>(code) * 16]);

@@ -38,6 +38,9 @@ constexpr std::int64_t kKeyPollMicroseconds = 50;
 class Machine {
  public:
   explicit Machine(const MachineSettings& settings = {});
+  // On a clock of the caller's (a test's wall clock under the real clock's rules); the
+  // settings' clock kind is the clock's own.
+  Machine(const MachineSettings& settings, std::unique_ptr<Clock> clock);
   ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
@@ -50,7 +53,6 @@ class Machine {
   // FullBufferRule::Drop a key that finds the buffer's room taken by keys already on their way
   // is lost; a Ctrl-Break then waits all the same, unless one is waiting already.
   void QueueKey(const KeyStroke& key);
-  std::size_t QueuedKeys() const { return typed_.size(); }
   std::size_t BufferedKeys() const { return biosKeys.size(); }
   // No key is on its way: none typed and waiting for room, none in the BIOS buffer.
   bool NoKeysWaiting() const { return typed_.empty() && biosKeys.empty(); }

@@ -85,7 +85,11 @@ void VgaAdapter::WritePort(std::uint16_t port, std::uint8_t value) {
       seq_.index = value;
       break;
     case 0x3C5:
-      if (seq_.index < seq_.regs.size()) seq_.regs[seq_.index] = value;
+      if (seq_.index < seq_.regs.size()) {
+        // The clocking mode and character map select change the picture.
+        if ((seq_.index == 1 || seq_.index == 3) && seq_.regs[seq_.index] != value) ++changes_;
+        seq_.regs[seq_.index] = value;
+      }
       break;
     case 0x3CE:
       gc_.index = value;
@@ -118,6 +122,17 @@ void VgaAdapter::WritePort(std::uint16_t port, std::uint8_t value) {
 
 void VgaAdapter::SetBlinkEnabled(bool enabled) {
   attr_.blinkEnabled = enabled;
+  ++changes_;
+}
+
+void VgaAdapter::SetPaletteRegister(int colour, std::uint8_t entry) {
+  attr_.palette[static_cast<std::size_t>(colour & 15)] = entry & 0x3F;
+  ++changes_;
+}
+
+void VgaAdapter::SetSquarePixels(bool square) {
+  if (square == squarePixels_) return;
+  squarePixels_ = square;
   ++changes_;
 }
 

@@ -73,7 +73,19 @@ struct Sequencer {
   std::array<std::uint8_t, 5> regs{0x03, 0x00, 0x03, 0x00, 0x02};  // text-mode values
   std::uint8_t MapMask() const { return regs[2] & 0x0F; }
   bool OddEven() const { return (regs[4] & 0x04) == 0; }
+  // Clocking mode (index 1) bit 0: characters 8 dots wide instead of 9.
+  bool EightDotCharacters() const { return (regs[1] & 0x01) != 0; }
+  // Character map select (index 3): the font map (0-7) of characters whose attribute has
+  // bit 3 set (map A: bits 5, 3, 2) and clear (map B: bits 4, 1, 0).
+  int CharacterMapA() const { return ((regs[3] >> 2) & 3) | ((regs[3] >> 3) & 4); }
+  int CharacterMapB() const { return (regs[3] & 3) | ((regs[3] >> 2) & 4); }
 };
+
+// Where font map `map` (0-7) lies in plane 2: maps 0-3 at 16 KiB steps, 4-7 8 KiB above them.
+// A map holds 256 glyphs in 32-byte slots.
+constexpr std::uint32_t FontMapOffset(int map) {
+  return static_cast<std::uint32_t>((map & 3) * 0x4000 + ((map >> 2) & 1) * 0x2000);
+}
 
 struct GraphicsController {
   std::uint8_t index = 0;
@@ -87,9 +99,12 @@ struct CrtController {
   std::uint8_t index = 0;
   std::array<std::uint8_t, 25> regs{};
   CrtController() {
+    regs[0x09] = 0x4F;  // maximum scan line: 16-line characters (and line compare bit 9)
     regs[0x0A] = 0x0D;  // cursor start scan line
     regs[0x0B] = 0x0E;  // cursor end scan line
   }
+  // Scan lines of a character row: the maximum scan line register's bits 0-4, plus one.
+  int CharacterHeight() const { return (regs[0x09] & 0x1F) + 1; }
   bool CursorVisible() const { return (regs[0x0A] & 0x20) == 0; }
   int CursorStart() const { return regs[0x0A] & 0x1F; }
   int CursorEnd() const { return regs[0x0B] & 0x1F; }
@@ -125,6 +140,13 @@ class VgaAdapter {
   void SetMode(std::uint8_t mode);  // any mode becomes 80x25 colour text (mode 3)
   // Attribute bit 7: blink (the power-on meaning) or a bright background (iCE colours).
   void SetBlinkEnabled(bool enabled);
+  // Palette register `colour` (0-15) shows DAC entry `entry` (0-63).
+  void SetPaletteRegister(int colour, std::uint8_t entry);
+  // The monitor's shape: square pixels, the picture at its own proportions (true), or the
+  // 4:3 tube a VGA monitor fills whatever the mode (false, at power-on). Not a register of
+  // the adapter: the front-ends show the picture in this shape.
+  void SetSquarePixels(bool square);
+  bool squarePixels() const { return squarePixels_; }
   std::uint8_t Mode() const { return mode_; }
 
   // Direct views for front-ends, dumps and tests; they bypass the CPU window.
@@ -133,6 +155,10 @@ class VgaAdapter {
   void SetCell(int cell, std::uint8_t ch, std::uint8_t attr);
   const std::uint8_t* GlyphRows(int code) const {
     return &planes_[2][static_cast<std::size_t>(code) * 32];
+  }
+  // The 32-byte slot of `code` in font map `map` (0-7).
+  const std::uint8_t* GlyphRows(int map, int code) const {
+    return &planes_[2][FontMapOffset(map) + static_cast<std::size_t>(code) * 32];
   }
   void SetGlyphRows(int code, const std::uint8_t rows[16]);
   const Dac& dac() const { return dac_; }
@@ -161,6 +187,7 @@ class VgaAdapter {
   AttributeController attr_;
   Dac dac_;
   std::uint8_t mode_ = 3;
+  bool squarePixels_ = false;
   std::uint64_t changes_ = 0;
   std::uint64_t memoryChanges_ = 0;
 

@@ -158,6 +158,38 @@ void WriteGlyph(std::uint8_t code, const GlyphBitmap& glyph) {
   CloseFontMemory();
 }
 
+void LoadFontMap(int map, int first, int count, int height, const std::uint8_t* glyphs) {
+  const std::uint32_t base = pc::FontMapOffset(map);
+  OpenFontMemory();
+  for (int i = 0; i < count; ++i)
+    for (int line = 0; line < height; ++line)
+      MemoryWrite(kFontSegment, static_cast<std::uint16_t>(base + (first + i) * 32 + line),
+                  glyphs[static_cast<std::size_t>(i * height + line)]);
+  CloseFontMemory();
+}
+
+void SetCharacterHeight(int lines) {
+  PortOut(0x3D4, 0x09);
+  const std::uint8_t kept = PortIn(0x3D5) & 0xE0;
+  PortOut(0x3D5, static_cast<std::uint8_t>(kept | ((lines - 1) & 0x1F)));
+}
+
+void SetCharacterMaps(int bitSet, int bitClear) {
+  const int value = (bitClear & 3) | (bitClear & 4) << 2 | (bitSet & 3) << 2 | (bitSet & 4) << 3;
+  PortOutWord(0x3C4, static_cast<std::uint16_t>(value << 8 | 0x03));
+}
+
+void SetCharacterWidth(int dots) {
+  PortOut(0x3C4, 0x01);
+  const std::uint8_t clocking = PortIn(0x3C5);
+  PortOutWord(0x3C4, 0x0100);  // synchronous reset
+  PortOutWord(0x3C4, static_cast<std::uint16_t>(
+                         ((dots == 8 ? clocking | 0x01 : clocking & ~0x01) & 0xFF) << 8 | 0x01));
+  PortOutWord(0x3C4, 0x0300);  // running again
+}
+
+void SetSquarePixels(bool square) { M().vga().SetSquarePixels(square); }
+
 void SetCursorShape(std::uint16_t cx) {
   M().vga().SetCursorShape(static_cast<std::uint8_t>(cx >> 8),
                            static_cast<std::uint8_t>(cx & 0xFF));
@@ -171,4 +203,7 @@ void SetVideoMode(std::uint8_t mode) { M().vga().SetMode(mode); }
 void SetBlinkAttribute(bool blink) { M().vga().SetBlinkEnabled(blink); }
 std::uint8_t ReadPaletteRegister(std::uint8_t colour) {
   return M().vga().attributes().DacIndex(colour);
+}
+void SetPaletteRegister(std::uint8_t colour, std::uint8_t entry) {
+  M().vga().SetPaletteRegister(colour, entry);
 }

@@ -45,3 +45,21 @@ void SetVideoMode(std::uint8_t mode);   // AH = 0
 void SetBlinkAttribute(bool blink);
 // AX = 0x1007: the DAC entry that text colour `colour` (0-15) shows.
 std::uint8_t ReadPaletteRegister(std::uint8_t colour);
+// AX = 0x1000: text colour `colour` (0-15) shows DAC entry `entry` (0-63).
+void SetPaletteRegister(std::uint8_t colour, std::uint8_t entry);
+
+// The character generator as a program that shows other character sizes works it (the
+// magazine never does).
+// AX = 0x1100: `count` glyphs of `height` scan lines (1-32), `height` bytes each in `glyphs`,
+// from code `first` into font map `map` (0-7), with interrupts held off for the access.
+void LoadFontMap(int map, int first, int count, int height, const std::uint8_t* glyphs);
+// The activating half of AX = 0x1110: characters `lines` scan lines tall (1-32), written to
+// the CRTC's maximum scan line register; 400 / `lines` rows show.
+void SetCharacterHeight(int lines);
+// AX = 0x1103: the font maps (0-7) of characters whose attribute has bit 3 set and clear.
+void SetCharacterMaps(int bitSet, int bitClear);
+// Sequencer clocking mode bit 0 (with the sequencer held in reset meanwhile): characters 8
+// or 9 dots wide, a picture 640 or 720 dots wide.
+void SetCharacterWidth(int dots);
+// The monitor's shape: square pixels or the 4:3 tube (see VgaAdapter::SetSquarePixels).
+void SetSquarePixels(bool square);

@@ -6,7 +6,7 @@
 namespace render {
 
 void RenderFrame(const pc::VgaAdapter& vga, std::int64_t microseconds, std::uint32_t* pixels) {
-  std::vector<std::uint8_t> numbers(kFramePixels);
+  std::vector<std::uint8_t> numbers(ScreenOf(vga).pixels());
   DrawColourNumbers(vga, microseconds, numbers.data());
   ColourPixels(CurrentTextColours(vga), numbers.data(), numbers.size(), pixels);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Turns the adapter's state into the 720x400 picture the monitor shows, in two passes: the
-// colour numbers of every pixel (colour_numbers.h), then their colours through the attribute
-// mapping and the DAC (text_colours.h).
+// Turns the adapter's state into the picture the monitor shows (720x400 at power-on, 640x400
+// in 8-dot characters), in two passes: the colour numbers of every pixel (colour_numbers.h),
+// then their colours through the attribute mapping and the DAC (text_colours.h).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,8 @@
 
 namespace render {
 
-// Pixels are 0x00RRGGBB, row-major, kFrameWidth x kFrameHeight.
+// Pixels are 0x00RRGGBB, row-major, ScreenOf(vga).width() x kFrameHeight (at most
+// kFramePixels).
 void RenderFrame(const pc::VgaAdapter& vga, std::int64_t microseconds, std::uint32_t* pixels);
 
 // Renders only when the picture can have changed since the last call (text, font, DAC,

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace render {
 
 namespace {
-
-constexpr int kW = kFrameWidth;
 
 // The smallest rectangle holding `a` and `b`.
 Rect Joined(const Rect& a, const Rect& b) {
@@ -19,11 +19,13 @@ Rect Joined(const Rect& a, const Rect& b) {
 }
 
 // The cells marked in `cells` as rectangles of frame pixels (see IndexedFrame::Update).
-Damage RectsOf(const std::array<bool, kColumns * kRows>& cells, std::size_t mostRects) {
+Damage RectsOf(const Screen& screen, const std::vector<std::uint8_t>& cells,
+               std::size_t mostRects) {
   Damage rects;
   rects.reserve(mostRects + 1);
   Rect bounds;  // of the runs, once they are too many to keep apart
-  for (int row = 0; row < kRows; ++row) {
+  const int w = screen.cellWidth, h = screen.cellHeight;
+  for (int row = 0; row < screen.rows(); ++row) {
     int column = 0;
     while (column < kColumns) {
       if (!cells[static_cast<std::size_t>(row * kColumns + column)]) {
@@ -33,8 +35,7 @@ Damage RectsOf(const std::array<bool, kColumns * kRows>& cells, std::size_t most
       const int first = column;
       while (column < kColumns && cells[static_cast<std::size_t>(row * kColumns + column)])
         ++column;
-      const Rect run{first * kCellWidth, row * kCellHeight, column * kCellWidth,
-                     (row + 1) * kCellHeight};
+      const Rect run{first * w, row * h, column * w, std::min((row + 1) * h, kFrameHeight)};
       if (rects.size() > mostRects) {
         bounds = Joined(bounds, run);
         continue;
@@ -58,9 +59,9 @@ Damage RectsOf(const std::array<bool, kColumns * kRows>& cells, std::size_t most
 
 // The part of `area` whose pixels show one of the colour numbers in `shown` (a bit each), or
 // an empty rectangle.
-Rect Showing(const std::uint8_t* numbers, const Rect& area, std::uint16_t shown) {
+Rect Showing(const std::uint8_t* numbers, int width, const Rect& area, std::uint16_t shown) {
   const auto shows = [&](int x, int y) {
-    return (shown >> (numbers[static_cast<std::size_t>(y * kW + x)] & 15u) & 1u) != 0;
+    return (shown >> (numbers[static_cast<std::size_t>(y * width + x)] & 15u) & 1u) != 0;
   };
   Rect found{area.right, area.bottom, area.left, area.top};
   for (int y = area.top; y < area.bottom; ++y) {
@@ -89,8 +90,8 @@ Rect Bounds(const Damage& damage) {
 IndexedFrame::IndexedFrame() : numbers_(kFramePixels, 0) {}
 
 std::vector<std::uint32_t> IndexedFrame::Pixels() const {
-  std::vector<std::uint32_t> pixels(kFramePixels);
-  ColourPixels(colours_, numbers_.data(), numbers_.size(), pixels.data());
+  std::vector<std::uint32_t> pixels(screen_.pixels());
+  ColourPixels(colours_, numbers_.data(), pixels.size(), pixels.data());
   return pixels;
 }
 
@@ -106,8 +107,10 @@ IndexedFrame::Cursor IndexedFrame::CursorAt(const pc::VgaAdapter& vga, std::int6
 }
 
 void IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
-                          const std::array<bool, kCells>& redraw) {
-  for (int row = 0; row < kRows; ++row) {
+                          const std::vector<std::uint8_t>& redraw) {
+  const int w = screen_.cellWidth, h = screen_.cellHeight, stride = screen_.width();
+  for (int row = 0; row < screen_.rows(); ++row) {
+    const int lines = std::min(h, kFrameHeight - row * h);
     int column = 0;
     while (column < kColumns) {
       if (!redraw[static_cast<std::size_t>(row * kColumns + column)]) {
@@ -121,11 +124,9 @@ void IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
       DrawColourNumbers(vga, microseconds, numbers_.data(), CellRect{first, row, column, row + 1});
       for (int c = first; c < column; ++c) {
         std::uint16_t seen = 0;
-        const std::uint8_t* pixel =
-            &numbers_[static_cast<std::size_t>(row * kCellHeight * kW + c * kCellWidth)];
-        for (int y = 0; y < kCellHeight; ++y, pixel += kW)
-          for (int x = 0; x < kCellWidth; ++x)
-            seen = static_cast<std::uint16_t>(seen | 1u << pixel[x]);
+        const std::uint8_t* pixel = &numbers_[static_cast<std::size_t>(row * h * stride + c * w)];
+        for (int y = 0; y < lines; ++y, pixel += stride)
+          for (int x = 0; x < w; ++x) seen = static_cast<std::uint16_t>(seen | 1u << pixel[x]);
         cellColours_[static_cast<std::size_t>(row * kColumns + c)] = seen;
       }
     }
@@ -134,14 +135,27 @@ void IndexedFrame::Redraw(const pc::VgaAdapter& vga, std::int64_t microseconds,
 
 void IndexedFrame::NoteBlinking(const pc::VgaAdapter& vga, bool text) {
   const pc::CrtController& crtc = vga.crtc();
-  cursorBlinks_ = crtc.CursorVisible() && crtc.CursorCell() < kCells &&
-                  crtc.CursorStart() <= crtc.CursorEnd() && crtc.CursorStart() < 16;
+  cursorBlinks_ = crtc.CursorVisible() && crtc.CursorCell() < screen_.cells() &&
+                  crtc.CursorStart() <= crtc.CursorEnd() && crtc.CursorStart() < screen_.cellHeight;
   if (!text) return;
   textBlinks_ = false;
+  const int cells = screen_.cells();
   if (vga.attributes().blinkEnabled)
-    for (int cell = 0; cell < kCells && !textBlinks_; ++cell)
+    for (int cell = 0; cell < cells && !textBlinks_; ++cell)
       textBlinks_ = (vga.CellAttr(cell) & 0x80) != 0 &&
                     (vga.CellAttr(cell) & 0x0F) != ((vga.CellAttr(cell) >> 4) & 7);
+}
+
+std::int64_t IndexedFrame::NextOwnChange(std::int64_t frame) const {
+  using pc::VideoTiming;
+  std::int64_t next = -1;
+  for (const auto& [blinks, period] : {std::pair{cursorBlinks_, VideoTiming::kCursorBlinkFrames},
+                                       std::pair{textBlinks_, VideoTiming::kCharBlinkFrames}}) {
+    if (!blinks) continue;
+    const std::int64_t turn = (frame / period + 1) * period;
+    next = next < 0 ? turn : std::min(next, turn);
+  }
+  return next;
 }
 
 Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds) {
@@ -156,26 +170,62 @@ Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds
   }
   changes_ = vga.changes();
 
+  // A new shape or new font maps: everything again, the whole frame reported.
+  const Screen screen = ScreenOf(vga);
+  const std::array<int, 2> maps = {vga.sequencer().CharacterMapB(),
+                                   vga.sequencer().CharacterMapA()};
+  const bool reshaped =
+      !valid_ || screen != screen_ || maps != maps_ || vga.squarePixels() != squarePixels_;
+  if (reshaped) {
+    screen_ = screen;
+    maps_ = maps;
+    squarePixels_ = vga.squarePixels();
+    cells_.assign(static_cast<std::size_t>(screen.cells()) * 2, 0);
+    cellColours_.assign(static_cast<std::size_t>(screen.cells()), 0);
+  }
+  const int cells = screen_.cells();
+
   // The cells to draw again.
-  std::array<bool, kCells> redraw{};
-  const bool everything = !valid_ || vga.attributes().blinkEnabled != blinkEnabled_;
+  std::vector<std::uint8_t>& redraw = redraw_;
+  redraw.assign(static_cast<std::size_t>(cells), 0);
+  const bool everything = reshaped || vga.attributes().blinkEnabled != blinkEnabled_;
   // Text and font are compared only when display memory was written.
-  const bool memoryWritten = !valid_ || vga.memoryChanges() != memoryChanges_;
+  const bool memoryWritten = everything || vga.memoryChanges() != memoryChanges_;
   memoryChanges_ = vga.memoryChanges();
-  std::array<bool, 256> glyphChanged{};
-  for (int code = 0; code < 256 && memoryWritten; ++code) {
-    std::uint8_t* drawn = &glyphs_[static_cast<std::size_t>(code) * 16];
-    if (std::memcmp(drawn, vga.GlyphRows(code), 16) == 0) continue;
-    glyphChanged[static_cast<std::size_t>(code)] = true;
-    std::memcpy(drawn, vga.GlyphRows(code), 16);
+  // Glyphs are compared 16 or 32 lines at a time, sizes the compiler compares inline; lines
+  // below the character height are never written in practice.
+  std::array<std::array<bool, 256>, 2> glyphChanged{};
+  bool anyGlyph = false;
+  const auto compare = [&](auto lines) {
+    for (std::size_t m = 0; m < 2; ++m) {
+      if (m == 1 && maps_[1] == maps_[0]) {
+        glyphChanged[1] = glyphChanged[0];
+        break;
+      }
+      const std::uint8_t* now = vga.GlyphRows(maps_[m], 0);
+      std::uint8_t* drawn = glyphs_[m].data();
+      for (std::size_t code = 0; code < 256; ++code, now += 32, drawn += 32) {
+        if (std::memcmp(drawn, now, lines) == 0) continue;
+        glyphChanged[m][code] = anyGlyph = true;
+        std::memcpy(drawn, now, lines);
+      }
+    }
+  };
+  if (memoryWritten) {
+    if (screen_.cellHeight <= 16) {
+      compare(std::integral_constant<std::size_t, 16>{});
+    } else {
+      compare(std::integral_constant<std::size_t, 32>{});
+    }
   }
   const bool blinkTurned = blinkOn != charBlinkOn_;
   bool any = false;
   if (memoryWritten || everything || blinkTurned)
-    for (int cell = 0; cell < kCells; ++cell) {
+    for (int cell = 0; cell < cells; ++cell) {
       const std::uint8_t ch = vga.CellChar(cell), attr = vga.CellAttr(cell);
       std::uint8_t* drawn = &cells_[static_cast<std::size_t>(cell) * 2];
-      const bool again = everything || drawn[0] != ch || drawn[1] != attr || glyphChanged[ch] ||
+      const bool again = everything || drawn[0] != ch || drawn[1] != attr ||
+                         (anyGlyph && glyphChanged[(attr >> 3) & 1][ch]) ||
                          (blinkTurned && (attr & 0x80) != 0);
       drawn[0] = ch;
       drawn[1] = attr;
@@ -184,7 +234,7 @@ Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds
     }
   if (!(cursor == cursor_)) {
     for (const Cursor& c : {cursor, cursor_})
-      if (c.shown && c.cell >= 0 && c.cell < kCells) {
+      if (c.shown && c.cell >= 0 && c.cell < cells) {
         redraw[static_cast<std::size_t>(c.cell)] = true;
         any = true;
       }
@@ -203,17 +253,19 @@ Damage IndexedFrame::Update(const pc::VgaAdapter& vga, std::int64_t microseconds
       recoloured = static_cast<std::uint16_t>(recoloured | 1u << n);
   colours_ = colours;
   if (recoloured != 0 && valid_)
-    for (int cell = 0; cell < kCells; ++cell)
+    for (int cell = 0; cell < cells; ++cell)
       if ((cellColours_[static_cast<std::size_t>(cell)] & recoloured) != 0)
         redraw[static_cast<std::size_t>(cell)] = any = true;
   valid_ = true;
+  look_.Take(vga);
   NoteBlinking(vga, memoryWritten || everything);
   if (!any) return {};
-  Damage damage = RectsOf(redraw, kMostRects);
+  if (reshaped) return {Rect{0, 0, screen_.width(), kFrameHeight}};
+  Damage damage = RectsOf(screen_, redraw, kMostRects);
   // Only colours changed: the rectangles narrow to the pixels that show them (a pulse on
   // lettering changes its strokes, not the cells' margins).
   if (!drawn) {
-    for (Rect& r : damage) r = Showing(numbers_.data(), r, recoloured);
+    for (Rect& r : damage) r = Showing(numbers_.data(), screen_.width(), r, recoloured);
     std::erase_if(damage, [](const Rect& r) { return r.empty(); });
   }
   return damage;

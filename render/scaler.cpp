@@ -35,8 +35,9 @@ void MakeTaps(int source, int target, bool smooth, auto& taps) {
 
 }  // namespace
 
-void Scaler::Configure(int width, int height, bool smooth) {
-  MakeTaps(kFrameWidth, width, smooth, columns_);
+void Scaler::Configure(int sourceWidth, int width, int height, bool smooth) {
+  sourceWidth_ = sourceWidth;
+  MakeTaps(sourceWidth, width, smooth, columns_);
   MakeTaps(kFrameHeight, height, smooth, rows_);
   for (auto& line : line_) line.assign(columns_.size(), 0);
   lineRow_[0] = lineRow_[1] = -1;
@@ -57,8 +58,9 @@ void Span(const auto& taps, int low, int high, int& first, int& last) {
 // A frame row's pixel colours, by column.
 struct RgbSource {
   const std::uint32_t* frame;
+  int stride;
   const std::uint32_t* Row(int row) const {
-    return frame + static_cast<std::ptrdiff_t>(row) * kFrameWidth;
+    return frame + static_cast<std::ptrdiff_t>(row) * stride;
   }
   static std::uint32_t At(const std::uint32_t* row, int x) { return row[x]; }
 };
@@ -67,8 +69,9 @@ struct RgbSource {
 struct NumberSource {
   const std::uint8_t* numbers;
   const TextColours& colours;
+  int stride;
   const std::uint8_t* Row(int row) const {
-    return numbers + static_cast<std::ptrdiff_t>(row) * kFrameWidth;
+    return numbers + static_cast<std::ptrdiff_t>(row) * stride;
   }
   std::uint32_t At(const std::uint8_t* row, int x) const { return colours[row[x] & 15u]; }
 };
@@ -130,17 +133,17 @@ void Scaler::PaintFrom(const Source& source, const Rect& area, std::uint32_t* ou
 }
 
 void Scaler::Paint(const std::uint32_t* frame, const Rect& area, std::uint32_t* out, int pitch) {
-  PaintFrom(RgbSource{frame}, area, out, pitch, 0, 0);
+  PaintFrom(RgbSource{frame, sourceWidth_}, area, out, pitch, 0, 0);
 }
 
 void Scaler::Paint(const std::uint8_t* numbers, const TextColours& colours, const Rect& area,
                    std::uint32_t* out, int pitch) {
-  PaintFrom(NumberSource{numbers, colours}, area, out, pitch, 0, 0);
+  PaintFrom(NumberSource{numbers, colours, sourceWidth_}, area, out, pitch, 0, 0);
 }
 
 void Scaler::PaintArea(const std::uint8_t* numbers, const TextColours& colours, const Rect& area,
                        std::uint32_t* out, int pitch) {
-  PaintFrom(NumberSource{numbers, colours}, area, out, pitch, area.left, area.top);
+  PaintFrom(NumberSource{numbers, colours, sourceWidth_}, area, out, pitch, area.left, area.top);
 }
 
 }  // namespace render

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Draws the 720x400 frame into a front-end's pixels (the window's, the web page's) at any size.
+// Draws the frame (720x400, or 640x400 in 8-dot characters) into a front-end's pixels (the
+// window's, the web page's) at any size.
 // Whole multiples copy each frame pixel into its block. Other sizes use sharp scaling: each window
 // pixel takes the colour of the frame pixel it lies in, and one that straddles the edge between two
 // frame pixels takes their mix by the share of each (area sampling). So an edge blends at most one
@@ -22,9 +23,10 @@ namespace render {
 
 class Scaler {
  public:
-  // Prepares for pictures of width x height pixels: whole multiples, or with `smooth` the
-  // sharp scaling for other sizes.
-  void Configure(int width, int height, bool smooth);
+  // Prepares for frames of `source` pixels (Screen::width() x kFrameHeight) as pictures of
+  // width x height pixels: whole multiples, or with `smooth` the sharp scaling for other sizes.
+  void Configure(int sourceWidth, int width, int height, bool smooth);
+  int sourceWidth() const { return sourceWidth_; }
   int width() const { return static_cast<int>(columns_.size()); }
   int height() const { return static_cast<int>(rows_.size()); }
   Rect Whole() const { return {0, 0, width(), height()}; }
@@ -45,6 +47,7 @@ class Scaler {
     std::uint16_t a = 0, b = 0;  // the frame pixels sampled
     std::uint16_t weight = 0;    // of b, out of 256; 0 takes a alone
   };
+  int sourceWidth_ = kFrameWidth;
   std::vector<Tap> columns_, rows_;
   std::vector<std::uint32_t> line_[2];  // frame rows scaled across, for the rows below
   int lineRow_[2] = {-1, -1};

@@ -16,7 +16,11 @@
 
 namespace {
 
-constexpr int kWindowRows = 14;
+// The text window: screen columns 3-78 of rows 8-21, 14 lines of 76 characters. The peek
+// rows above it use the same columns.
+constexpr int kTextLeft = 3, kTextRight = 78, kTextTop = 8, kTextBottom = 21;
+constexpr int kTextWidth = kTextRight - kTextLeft + 1;
+constexpr int kWindowRows = kTextBottom - kTextTop + 1;
 
 // Columns of the peek rows 4-7 that carry the frame's art and are never written.
 bool IsArtCell(int row, int column) {
@@ -38,6 +42,9 @@ bool IsArtCell(int row, int column) {
 
 std::string_view Line(ProgramState& state, int k) { return ArticleLine(state, k).view(); }
 
+// The line on the window's last row.
+int BottomLine(const ProgramState& state) { return state.topLine + kWindowRows - 1; }
+
 void WriteMarkers() {
   GotoCell(5, 3);
   WriteChar('*');
@@ -55,24 +62,24 @@ void WriteField(int column, int row, const HeaderLine& line, std::size_t width) 
 void UpdatePeekRows(ProgramState& state) {
   for (int i = 1; i <= 4; ++i) {
     const int k = state.topLine - i;
-    WritePeekRow(8 - i, k >= 1 ? Line(state, k) : std::string_view());
+    WritePeekRow(kTextTop - i, k >= 1 ? Line(state, k) : std::string_view());
   }
 }
 
 void SetTarget(ProgramState& state) {
-  state.targetPercentage = PercentageOf(state.topLine + 13, state.lineCount);
+  state.targetPercentage = PercentageOf(BottomLine(state), state.lineCount);
 }
 
 }  // namespace
 
 void WritePeekRow(int row, std::string_view line) {
   SetTextColor(2);
-  std::string padded(line.substr(0, 76));
-  padded.resize(76, ' ');
-  for (int column = 3; column <= 78; ++column) {
+  std::string padded(line.substr(0, kTextWidth));
+  padded.resize(kTextWidth, ' ');
+  for (int column = kTextLeft; column <= kTextRight; ++column) {
     if (IsArtCell(row, column)) continue;
     GotoCell(column, row);
-    WriteCells(std::string_view(padded).substr(static_cast<std::size_t>(column - 3), 1));
+    WriteCells(std::string_view(padded).substr(static_cast<std::size_t>(column - kTextLeft), 1));
   }
 }
 
@@ -94,10 +101,11 @@ void SetUpReader(ProgramState& state) {
   SetTextBackground(0);
   WriteDacEntry(2, 0, 42, 0);
   SetTextColor(2);
-  for (int row = 8; row <= 21; ++row) {
-    if (row - 7 > state.lineCount) continue;
-    GotoCell(3, row);
-    WriteCells(Line(state, row - 7));
+  for (int row = kTextTop; row <= kTextBottom; ++row) {
+    const int k = row - kTextTop + 1;
+    if (k > state.lineCount) continue;
+    GotoCell(kTextLeft, row);
+    WriteCells(Line(state, k));
   }
   state.targetPercentage = static_cast<std::int16_t>(
       state.lineCount <= kWindowRows ? 100 : PercentageOf(kWindowRows, state.lineCount));
@@ -109,11 +117,11 @@ void ScrollDownOneLine(ProgramState& state) {
   SetTextColor(2);
   ++state.topLine;
   SetTarget(state);
-  SetWindow(3, 8, 78, 21);
+  SetWindow(kTextLeft, kTextTop, kTextRight, kTextBottom);
   DeleteLine();
   SetWindow(1, 1, 80, 25);
-  GotoCell(3, 21);
-  WriteCells(Line(state, state.topLine + 13));
+  GotoCell(kTextLeft, kTextBottom);
+  WriteCells(Line(state, BottomLine(state)));
   UpdatePeekRows(state);
 }
 
@@ -121,10 +129,10 @@ void ScrollUpOneLine(ProgramState& state) {
   SetTextColor(2);
   --state.topLine;
   SetTarget(state);
-  SetWindow(3, 8, 78, 21);
+  SetWindow(kTextLeft, kTextTop, kTextRight, kTextBottom);
   InsertLine();
   SetWindow(1, 1, 80, 25);
-  GotoCell(3, 8);
+  GotoCell(kTextLeft, kTextTop);
   WriteCells(Line(state, state.topLine));
   UpdatePeekRows(state);
 }
@@ -140,7 +148,7 @@ void ArticleReader(ProgramState& state) {
   state.shownPercentage = static_cast<std::uint8_t>(state.targetPercentage);
   state.frameCounter = 0;
 
-  auto canGoDown = [&] { return state.topLine + 13 < state.lineCount; };
+  auto canGoDown = [&] { return BottomLine(state) < state.lineCount; };
   for (;;) {
     state.pulseLevel = static_cast<std::int8_t>(state.pulseLevel + state.pulseStep);
     if (state.pulseLevel < 0) {
@@ -179,7 +187,7 @@ void ArticleReader(ProgramState& state) {
           int moved = 0;
           do {
             ScrollDownOneLine(state);
-          } while (++moved < kWindowRows && state.topLine + 13 != state.lineCount);
+          } while (++moved < kWindowRows && BottomLine(state) != state.lineCount);
         }
       } else if (state.lastKey == pc::kScanPgUp) {
         if (state.topLine > 1) {

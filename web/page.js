@@ -6,10 +6,11 @@
 
 Module.korvanPage = (function () {
   const DATA_FILES = ['KOR_EDIT.PAK', 'KOR_ARTI.PAK', 'KOR_REVI.PAK', 'KOR_INTE.PAK', 'KOR_ANSI.DAT'];
-  const W = 720, H = 400;
+  const H = 400;  // the picture's lines; its width is 720, or 640 in 8-dot characters
   // Event kinds and modifier bits, as host/web/web_frontend.cpp and host/keys/physical_key.h
   // number them.
-  const EVENT = { keyDown: 1, keyUp: 2, focusLost: 3, readAgain: 4, view: 5, viewSize: 6 };
+  const EVENT = { keyDown: 1, keyUp: 2, focusLost: 3, readAgain: 4, view: 5, viewSize: 6,
+    hidden: 7 };
   const MOD = { shift: 1, ctrl: 2, leftAlt: 4, rightAlt: 8, altGr: 16, numLock: 32, capsLock: 64 };
 
   const stage = document.getElementById('stage');
@@ -25,7 +26,8 @@ Module.korvanPage = (function () {
     events: [],
     wake: null,
     framePointer: 0,
-    drawPending: false,
+    pictureWidth: 720,
+    aspect: 4 / 3,  // of the view: the monitor's, or the picture's own for square pixels
     // For the benchmark: the first frame drawn, the last key, the first frame the program
     // handed over after it and when that frame was drawn, and the last frame drawn
     // (performance.now()); frames drawn and the program's waits so far.
@@ -49,8 +51,8 @@ Module.korvanPage = (function () {
     return event.kind;
   };
 
-  // A frame is ready in the program's memory: the 720x400 picture, of which [left, right) x
-  // [top, bottom) changed, and the view at its size, with the part that changed.
+  // A frame is ready in the program's memory: the picture (pictureWidth x 400), of which
+  // [left, right) x [top, bottom) changed, and the view at its size, with the part that changed.
   const dirty = { screen: null, view: null };
   const grow = (area, left, top, right, bottom) => {
     if (left >= right || top >= bottom) return area;
@@ -59,32 +61,29 @@ Module.korvanPage = (function () {
       right: Math.max(area.right, right), bottom: Math.max(area.bottom, bottom) };
   };
   page.frameReady = function (pointer, left, top, right, bottom, viewPointer, width, height,
-    viewLeft, viewTop, viewRight, viewBottom) {
+    viewLeft, viewTop, viewRight, viewBottom, pictureWidth, squarePixels) {
     page.framePointer = pointer;
+    const aspect = squarePixels ? pictureWidth / H : 4 / 3;
+    page.pictureWidth = pictureWidth;
+    if (aspect !== page.aspect) {  // a picture that asks for square pixels, or no longer does
+      page.aspect = aspect;
+      layout();
+    }
     page.viewFrame = { pointer: viewPointer, width, height };
     if (page.keyFrameAt === null) page.keyFrameAt = performance.now();
     dirty.screen = grow(dirty.screen, left, top, right, bottom);
     dirty.view = grow(dirty.view, viewLeft, viewTop, viewRight, viewBottom);
-    if (page.drawPending) return;
     // Drawn at once, from the program's own turn: the canvas is desynchronized, so the browser
     // shows it at its next refresh without a frame of the page's own (an animation frame
-    // callback would cost one). But at most one frame per refresh: a frame that comes sooner
-    // is drawn when the refresh interval is over, with whatever follows it merged in.
-    const early = page.drawnAt + refresh.interval - performance.now();
-    if (early <= 0) return draw();
-    page.drawPending = true;
-    setTimeout(draw, early);
+    // callback would cost one). The program hands over one frame per emulated display frame
+    // at most; a display that refreshes more slowly shows the latest at each refresh.
+    draw();
   };
 
-  // The display's refresh interval, from the first animation frames (60 Hz until then).
-  const refresh = { interval: 1000 / 60, times: [] };
-  const measureRefresh = (time) => {
-    refresh.times.push(time);
-    if (refresh.times.length < 12) return requestAnimationFrame(measureRefresh);
-    const steps = refresh.times.slice(1).map((t, i) => t - refresh.times[i]).sort((a, b) => a - b);
-    refresh.interval = Math.max(4, Math.min(1000 / 24, steps[steps.length >> 1])) - 0.5;
-  };
-  requestAnimationFrame(measureRefresh);
+  // A hidden page is handed no frames.
+  const noteVisibility = () => push({ kind: EVENT.hidden, mods: document.hidden ? 1 : 0 });
+  document.addEventListener('visibilitychange', noteVisibility);
+  if (document.hidden) noteVisibility();
 
   // The view's size in device pixels, for the program (it scales the picture to it).
   page.viewSize = function (widthPointer, heightPointer) {
@@ -152,11 +151,11 @@ Module.korvanPage = (function () {
 
   // Only the parts that changed go to the canvases.
   function draw() {
-    page.drawPending = false;
     const screenArea = dirty.screen, viewArea = dirty.view, frame = page.viewFrame;
     dirty.screen = dirty.view = null;
     if (screenArea) {
-      screenContext.putImageData(imageOver(page.framePointer, W, H), 0, 0, screenArea.left,
+      if (screen.width !== page.pictureWidth) screen.width = page.pictureWidth;
+      screenContext.putImageData(imageOver(page.framePointer, page.pictureWidth, H), 0, 0, screenArea.left,
         screenArea.top, screenArea.right - screenArea.left, screenArea.bottom - screenArea.top);
     }
     if (viewArea && frame.width === view.width && frame.height === view.height) {
@@ -172,15 +171,17 @@ Module.korvanPage = (function () {
     ++page.framesDrawn;
   }
 
-  // The view: the monitor's 4:3 shape, as large as fits, on black, in device pixels. The
+  // The view: the monitor's 4:3 shape (or the picture's own where it asks for square pixels),
+  // as large as fits, on black, in device pixels. The
   // program scales the picture to it sharply, as the desktop window does: each view pixel takes
   // the colour of the picture pixel it lies in, one that straddles an edge their mix by area,
   // so an edge blends at most one pixel.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const room = stage.getBoundingClientRect();
-    const width = Math.max(1, Math.floor(Math.min(room.width, (room.height * 4) / 3) * ratio));
-    const height = Math.max(1, Math.round((width * 3) / 4));
+    const aspect = page.aspect;
+    const width = Math.max(1, Math.floor(Math.min(room.width, room.height * aspect) * ratio));
+    const height = Math.max(1, Math.round(width / aspect));
     view.style.width = width / ratio + 'px';
     view.style.height = height / ratio + 'px';
     if (view.width === width && view.height === height) return;

@@ -100,7 +100,7 @@ class KeyTyper final : public pc::Frontend {
     keyTests.push_back(WallSeconds());
     if (static_cast<int>(keyTests.size()) == frames_) machine.QueueKey({' ', 0x39});
   }
-  void SleepUntil(std::int64_t wallMicroseconds, pc::SleepReason) override {
+  void SleepUntil(std::int64_t wallMicroseconds) override {
     std::this_thread::sleep_until(origin_ + std::chrono::microseconds(wallMicroseconds));
   }
   std::vector<double> keyTests;

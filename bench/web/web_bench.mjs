@@ -15,7 +15,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import os from 'node:os';
-import { DATA, KORVAN, launch, openSite, headlessShots } from '../../tests/web/harness.mjs';
+import { DATA, KORVAN, launch, openSite, headlessShots, watchIntroSlides } from '../../tests/web/harness.mjs';
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -161,6 +161,21 @@ if (KORVAN && DATA) {
   fs.rmSync(dir, { recursive: true, force: true });
 }
 
+// --- The first intro's slide steps on the canvas, counted from the page's own draws ---
+for (let run = 0; run < 3; ++run) {
+  const { page: p, server: s } = await openSite(browser, { folder: site });
+  const slides = await watchIntroSlides(p);
+  const report = (steps) => {
+    const gaps = steps.slice(1).map((t, i) => t.at - steps[i].at);
+    const ordered = steps.every((t, i) => i === 0 || t.step > steps[i - 1].step);
+    return `${steps.length} of 80 steps${ordered ? ' in order' : ' OUT OF ORDER'}, `
+      + `${median(gaps).toFixed(1)} ms apart (median), ${Math.max(...gaps).toFixed(1)} ms the longest`;
+  };
+  console.log(`first intro, run ${run + 1}: slide in ${report(slides.in)}; slide out ${report(slides.out)}`);
+  await p.close();
+  await s.close();
+}
+
 // --- Waiting: main menu, help page ---
 const { page, server } = await openSite(browser, { folder: site });
 for (const key of ['Enter', 'Space', 'Space']) {
@@ -173,6 +188,14 @@ const waiting = (where, cost, budget) => console.log(`${where}: page ${cost.page
   + `program wake-ups/s (budget ${budget})`);
 const menu = await cpuWhile(page, 10);
 waiting('main menu, waiting', menu, '5 %');
+// Hidden behind another tab: no frames; the program wakes only to keep its time.
+const other = await browser.newPage();
+await other.bringToFront();
+const hidden = await cpuWhile(page, 10);
+waiting('main menu, hidden behind another tab', hidden, 'no frames');
+await page.bringToFront();
+await pause(500);  // (the other tab stays until the end: a renderer that goes away would
+// take its CPU time out of the later sums)
 await page.keyboard.press('F1');
 await pause(2000);
 const help = await cpuWhile(page, 10);

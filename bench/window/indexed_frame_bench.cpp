@@ -57,7 +57,7 @@ void Paint(benchmark::State& state, const render::Rect& frameArea) {
   render::Scaler scaler;
   const window::Placement placement =
       window::PlacePicture(host::Scaling::SharpBilinear, {1376, 1032});
-  scaler.Configure(placement.width, placement.height, placement.smooth);
+  scaler.Configure(render::kFrameWidth, placement.width, placement.height, placement.smooth);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(placement.width * placement.height));
   const render::Rect area = scaler.PictureArea(frameArea);
   for (auto _ : state) {

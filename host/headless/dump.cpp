@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "render/colour_numbers.h"
 
 namespace headless {
 
@@ -56,8 +57,34 @@ std::string DumpJson(const pc::Machine& machine, const ProgramState& state,
   out += ", \"exit_code\": ";
   out += exitCode ? std::to_string(*exitCode) : "null";
 
+  // The power-on shape (80x25 of 9x16, one font map, 4:3) has no "screen" field; in another
+  // the text and cells cover every row it shows.
+  const render::Screen screen = render::ScreenOf(vga);
+  const int mapClear = vga.sequencer().CharacterMapB(), mapSet = vga.sequencer().CharacterMapA();
+  const bool otherShape =
+      screen != render::Screen{} || mapClear != 0 || mapSet != 0 || vga.squarePixels();
+  const int rows = otherShape ? screen.rows() : 25;
+  if (otherShape) {
+    out += ",\n\"screen\": {\"rows\": " + std::to_string(rows) +
+           ", \"cell_width\": " + std::to_string(screen.cellWidth) +
+           ", \"cell_height\": " + std::to_string(screen.cellHeight) +
+           ", \"square_pixels\": " + (vga.squarePixels() ? "true" : "false") +
+           ", \"map_bit3_clear\": " + std::to_string(mapClear) +
+           ", \"map_bit3_set\": " + std::to_string(mapSet) + "}";
+    const auto glyphs = [&](const char* name, int map) {
+      out += ",\n\"";
+      out += name;
+      out += "\": \"";
+      for (int code = 0; code < 256; ++code)
+        for (int line = 0; line < screen.cellHeight; ++line)
+          AppendHex(out, vga.GlyphRows(map, code)[line]);
+      out += "\"";
+    };
+    glyphs("glyphs", mapClear);
+    if (mapSet != mapClear) glyphs("glyphs_bit3", mapSet);
+  }
   out += ",\n\"text\": [";
-  for (int row = 0; row < 25; ++row) {
+  for (int row = 0; row < rows; ++row) {
     std::string line;
     for (int column = 0; column < 80; ++column)
       AppendUtf8(line, Cp437ToUnicode(vga.CellChar(row * 80 + column)));
@@ -66,7 +93,7 @@ std::string DumpJson(const pc::Machine& machine, const ProgramState& state,
     AppendJsonString(out, line);
   }
   out += "],\n\"cells\": \"";
-  for (int cell = 0; cell < 2000; ++cell) {
+  for (int cell = 0; cell < rows * 80; ++cell) {
     AppendHex(out, vga.CellChar(cell));
     AppendHex(out, vga.CellAttr(cell));
   }

@@ -71,10 +71,11 @@ bool HeadlessHost::RunReadyCommands(pc::Machine& machine, pc::PollKind kind,
         return true;
       }
     } else if (const auto* shot = std::get_if<ScreenshotCommand>(&command.action)) {
-      std::vector<std::uint32_t> pixels(render::kFrameWidth * render::kFrameHeight);
+      std::vector<std::uint32_t> pixels(render::kFramePixels);
       render::RenderFrame(machine.vga(), machine.Now(), pixels.data());
-      if (std::string why; !render::WritePng(shot->path, pixels.data(), render::kFrameWidth,
-                                             render::kFrameHeight, false, why)) {
+      if (std::string why;
+          !render::WritePng(shot->path, pixels.data(), render::ScreenOf(machine.vga()).width(),
+                            render::kFrameHeight, false, why)) {
         Fail(command, CannotWrite(shot->path, why), ended);
         return true;
       }

@@ -6,16 +6,18 @@
 namespace headless {
 
 namespace {
-constexpr std::size_t kPixels = render::kFramePixels;
 constexpr std::int64_t kShortestDelay = 2;  // hundredths of a second
 }  // namespace
 
 bool Recording::Start(const std::string& path, const pc::VgaAdapter& vga, std::int64_t now) {
   failed_ = false;
-  if (!gif_.Open(path, render::kFrameWidth, render::kFrameHeight)) return false;
-  look_.assign(kPixels, 0);
+  width_ = render::ScreenOf(vga).width();
+  if (!gif_.Open(path, width_, render::kFrameHeight)) return false;
+  rendered_.assign(render::kFramePixels, 0);
+  look_.assign(static_cast<std::size_t>(width_) * render::kFrameHeight, 0);
   renderer_.Invalidate();
-  renderer_.Render(vga, now, look_.data());
+  renderer_.Render(vga, now, rendered_.data());
+  Fit(vga);
   held_ = look_;
   start_ = heldSince_ = now;
   nextLook_ = now + kLookMicroseconds;
@@ -31,11 +33,25 @@ void Recording::WriteHeld(std::int64_t until) {
 void Recording::Look(const pc::VgaAdapter& vga, std::int64_t now) {
   if (!active()) return;
   for (; nextLook_ <= now; nextLook_ += kLookMicroseconds) {
-    if (!renderer_.Render(vga, nextLook_, look_.data()) || look_ == held_) continue;
+    if (!renderer_.Render(vga, nextLook_, rendered_.data())) continue;
+    Fit(vga);
+    if (look_ == held_) continue;
     WriteHeld(nextLook_);
     held_ = look_;
     heldSince_ = nextLook_;
   }
+}
+
+void Recording::Fit(const pc::VgaAdapter& vga) {
+  const int width = render::ScreenOf(vga).width();
+  if (width == width_) {
+    std::copy_n(rendered_.begin(), look_.size(), look_.begin());
+    return;
+  }
+  std::fill(look_.begin(), look_.end(), 0u);
+  for (int y = 0; y < render::kFrameHeight; ++y)
+    std::copy_n(rendered_.begin() + static_cast<std::ptrdiff_t>(y) * width, std::min(width, width_),
+                look_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
 }
 
 bool Recording::Stop(const pc::VgaAdapter& vga, std::int64_t now) {
@@ -45,6 +61,7 @@ bool Recording::Stop(const pc::VgaAdapter& vga, std::int64_t now) {
   const bool closed = gif_.Close();
   held_.clear();
   look_.clear();
+  rendered_.clear();
   return closed && !failed_;
 }
 

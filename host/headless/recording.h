@@ -3,7 +3,9 @@
 // showed in between, at its real timing. The picture is looked at every 20 ms of program
 // time from the start (the shortest delay GIF players keep: 50 pictures a second, where the
 // display shows 70); each look that differs from the one before starts a frame, which lasts
-// until the next change, so the delays add up to the recording's length.
+// until the next change, so the delays add up to the recording's length. The GIF has the
+// picture's size at the start (720x400, or 640x400 in 8-dot characters); a picture of
+// another width later is drawn from its left edge, cut or with black beside it.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +39,10 @@ class Recording {
  private:
   render::GifWriter gif_;
   render::FrameRenderer renderer_;
-  std::vector<std::uint32_t> look_;  // the latest look
-  std::vector<std::uint32_t> held_;  // the frame being shown, not yet written
+  int width_ = render::kFrameWidth;      // the GIF's
+  std::vector<std::uint32_t> rendered_;  // the renderer's picture, in its own width
+  std::vector<std::uint32_t> look_;      // the latest look, in the GIF's width
+  std::vector<std::uint32_t> held_;      // the frame being shown, not yet written
   std::int64_t start_ = 0;
   std::int64_t heldSince_ = 0;
   std::int64_t nextLook_ = 0;
@@ -47,6 +51,8 @@ class Recording {
   // Hundredths of a second from the start to `time`, rounded.
   std::int64_t Centiseconds(std::int64_t time) const { return (time - start_ + 5000) / 10000; }
   void WriteHeld(std::int64_t until);
+  // The renderer's picture of `vga` into the look at the GIF's width.
+  void Fit(const pc::VgaAdapter& vga);
 };
 
 }  // namespace headless

@@ -75,6 +75,12 @@ std::optional<pc::KeyStroke> KeyByName(std::string_view name) {
       {"Space", {pc::kCharSpace, pc::kScanSpace, false}},
       {"Tab", {pc::kCharTab, pc::kScanTab, false}},
       {"Backspace", {pc::kCharBackspace, pc::kScanBackspace, false}},
+      {"Ctrl+Left", {0, pc::kScanCtrlLeft, false}},
+      {"Ctrl+Right", {0, pc::kScanCtrlRight, false}},
+      {"Ctrl+Home", {0, pc::kScanCtrlHome, false}},
+      {"Ctrl+End", {0, pc::kScanCtrlEnd, false}},
+      {"Ctrl+PgUp", {0, pc::kScanCtrlPgUp, false}},
+      {"Ctrl+PgDn", {0, pc::kScanCtrlPgDn, false}},
       {"Ctrl+C", CtrlLetter('c')},
       {"Ctrl+Break", CtrlBreak()},
   };

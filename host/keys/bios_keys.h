@@ -13,7 +13,8 @@
 namespace keys {
 
 // Enter, Esc, Up, Down, Left, Right, PgUp, PgDn, Home, End, Ins, Del, F1-F10, Alt+A-Alt+Z,
-// Ctrl+Break, Ctrl+C, Space, Tab, Backspace, or one printable ASCII character.
+// Ctrl+Left, Ctrl+Right, Ctrl+Home, Ctrl+End, Ctrl+PgUp, Ctrl+PgDn, Ctrl+Break, Ctrl+C, Space,
+// Tab, Backspace, or one printable ASCII character.
 std::optional<pc::KeyStroke> KeyByName(std::string_view name);
 
 // A printable ASCII character (32-126) with its US-keyboard scan code.

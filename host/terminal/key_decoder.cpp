@@ -162,6 +162,30 @@ std::optional<pc::KeyStroke> KittyKey(int code, int modifiers, int eventType) {
   return TypedCharacter(c);
 }
 
+// A key of the letter or tilde forms with the xterm modifier parameter (1 + 1 Shift, 2 Alt,
+// 4 Ctrl): Ctrl with the arrows, Home, End, PgUp and PgDn gives their Ctrl codes, as the
+// BIOS reports them.
+pc::KeyStroke WithModifiers(pc::KeyStroke key, int modifiers) {
+  const int mods = modifiers > 0 ? modifiers - 1 : 0;
+  if ((mods & 4) == 0 || key.character != 0) return key;
+  switch (key.scan) {
+    case pc::kScanLeft:
+      return Extended(pc::kScanCtrlLeft);
+    case pc::kScanRight:
+      return Extended(pc::kScanCtrlRight);
+    case pc::kScanHome:
+      return Extended(pc::kScanCtrlHome);
+    case pc::kScanEnd:
+      return Extended(pc::kScanCtrlEnd);
+    case pc::kScanPgUp:
+      return Extended(pc::kScanCtrlPgUp);
+    case pc::kScanPgDn:
+      return Extended(pc::kScanCtrlPgDn);
+    default:
+      return key;
+  }
+}
+
 struct CsiParts {
   char prefix = 0;                                      // '?', '>', '<', '=' or 0
   std::array<std::array<int, 3>, kMaxParams> params{};  // of up to 3 sub-parameters each
@@ -238,10 +262,12 @@ void EmitCsi(const CsiParts& csi, std::vector<InputEvent>& out) {
   std::optional<pc::KeyStroke> key;
   if (csi.final == '~') {
     key = TildeKey(p0);
+    if (key) key = WithModifiers(*key, csi.params[1][0]);
   } else if (csi.final == 'u') {
     key = KittyKey(p0, csi.params[1][0], csi.params[1][1]);
   } else {
     key = LetterKey(csi.final);
+    if (key) key = WithModifiers(*key, csi.params[1][0]);
   }
   if (key) out.push_back(KeyEvent(*key));
 }

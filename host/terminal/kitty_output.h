@@ -26,14 +26,12 @@ class KittyOutput final : public OutputPath {
   int EndRow() const override;
 
   const PixelLayout& layout() const { return picture_.layout(); }
-  int tileColumns() const { return tileColumns_; }  // a tile's size in cells
-  int tileRows() const { return tileRows_; }
 
  private:
   PixelPicture picture_;
   bool synchronized_ = false;
-  int tileColumns_ = 1, tileRows_ = 1;
-  std::vector<std::uint8_t> rgb_;  // a tile's pixels, then compressed
+  int tileColumns_ = 1, tileRows_ = 1;  // a tile's size in cells
+  std::vector<std::uint8_t> rgb_;       // a tile's pixels, then compressed
   std::vector<std::uint8_t> packed_;
 
   void AppendTile(std::uint32_t id, int left, int top, int right, int bottom, std::string& out);

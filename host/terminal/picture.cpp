@@ -7,6 +7,7 @@
 #include "host/terminal/block_glyphs.h"
 #include "platform/cp437.h"
 #include "platform/rom_font.h"
+#include "render/colour_numbers.h"
 #include "render/text_colours.h"
 
 namespace terminal {
@@ -37,12 +38,14 @@ void GlyphChooser::Update(const pc::VgaAdapter& vga) {
 }
 
 void BuildPicture(const pc::VgaAdapter& vga, const GlyphChooser& glyphs, std::int64_t frame,
-                  Picture& picture) {
+                  Picture& picture, int mostRows) {
   const render::TextColours colours = render::CurrentTextColours(vga);
   const bool blinkEnabled = vga.attributes().blinkEnabled;
   const bool blinkOn = pc::VideoTiming::CharBlinkOn(frame);
+  picture.rows = std::clamp(std::min(render::ScreenOf(vga).rows(), mostRows), 1, kMostRows);
+  const int cells = picture.rows * kColumns;
   picture.anyBlinking = false;
-  for (int cell = 0; cell < kCells; ++cell) {
+  for (int cell = 0; cell < cells; ++cell) {
     const std::uint8_t attr = vga.CellAttr(cell);
     const std::uint8_t code = vga.CellChar(cell);
     char32_t glyph = glyphs.Character(code);
@@ -68,7 +71,7 @@ void BuildPicture(const pc::VgaAdapter& vga, const GlyphChooser& glyphs, std::in
   const pc::CrtController& crtc = vga.crtc();
   picture.cursorCell = crtc.CursorCell();
   picture.cursorVisible = crtc.CursorVisible() && crtc.CursorStart() <= crtc.CursorEnd() &&
-                          picture.cursorCell >= 0 && picture.cursorCell < kCells;
+                          picture.cursorCell >= 0 && picture.cursorCell < cells;
   picture.cursorBlock = crtc.CursorEnd() - crtc.CursorStart() >= 7;
 }
 

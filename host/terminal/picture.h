@@ -11,8 +11,10 @@
 namespace terminal {
 
 constexpr int kColumns = 80;
-constexpr int kRows = 25;
+constexpr int kRows = 25;      // at power-on, and the least the terminal needs
+constexpr int kMostRows = 50;  // the most the adapter shows a program (characters of 8 lines)
 constexpr int kCells = kColumns * kRows;
+constexpr int kMostCells = kColumns * kMostRows;
 
 // A colour the cell does not show (the foreground of a blank).
 constexpr std::uint32_t kAnyColour = 0xFF000000;
@@ -25,7 +27,8 @@ struct TermCell {
 };
 
 struct Picture {
-  std::array<TermCell, kCells> cells{};
+  int rows = kRows;  // of `cells` in use, 80 cells each
+  std::array<TermCell, kMostCells> cells{};
   bool cursorVisible = false;
   int cursorCell = 0;
   bool cursorBlock = false;  // a block cursor rather than an underline
@@ -49,9 +52,10 @@ class GlyphChooser {
   std::array<bool, 256> inverted_{};
 };
 
-// Fills `picture` for `frame` (blinking text is hidden in the off phase of the frame).
+// Fills `picture` for `frame` (blinking text is hidden in the off phase of the frame): the
+// rows the adapter shows, at most `mostRows` (the terminal's), at most kMostRows.
 void BuildPicture(const pc::VgaAdapter& vga, const GlyphChooser& glyphs, std::int64_t frame,
-                  Picture& picture);
+                  Picture& picture, int mostRows = kRows);
 
 // Codes whose glyphs the program draws at run time.
 bool IsRedrawnCode(int code);

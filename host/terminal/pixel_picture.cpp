@@ -55,31 +55,38 @@ PixelPicture::PixelPicture()
 
 void PixelPicture::Layout(const PixelLayout& layout) {
   layout_ = layout;
-  // The frame pixel under the centre of each picture pixel: pixel for pixel at whole scales.
+  const int sourceWidth = screen_.width();
+  // The frame pixel under the centre of each picture pixel: pixel for pixel at whole scales
+  // (of a 720-pixel frame; a 640-pixel one is widened to the same place).
   sourceColumn_.resize(static_cast<std::size_t>(layout.width));
   for (int x = 0; x < layout.width; ++x)
     sourceColumn_[static_cast<std::size_t>(x)] = static_cast<std::size_t>(
-        (2 * std::int64_t{x} + 1) * kFrameWidth / (2 * std::int64_t{layout.width}));
+        (2 * std::int64_t{x} + 1) * sourceWidth / (2 * std::int64_t{layout.width}));
   sourceRow_.resize(static_cast<std::size_t>(layout.height));
   for (int y = 0; y < layout.height; ++y)
     sourceRow_[static_cast<std::size_t>(y)] =
         static_cast<std::size_t>((2 * std::int64_t{y} + 1) * kFrameHeight /
                                  (2 * std::int64_t{layout.height})) *
-        kFrameWidth;
+        static_cast<std::size_t>(sourceWidth);
   Forget();
 }
 
 bool PixelPicture::Render(const pc::VgaAdapter& vga, std::int64_t frame) {
+  if (render::ScreenOf(vga) != screen_) {  // the adapter's frame changed its shape
+    screen_ = render::ScreenOf(vga);
+    Layout(layout_);
+  }
+  const int width = screen_.width(), cells = screen_.cells();
   render::DrawColourNumbers(vga, pc::VideoTiming::FrameStart(frame), numbers_.data());
   colours_ = render::CurrentTextColours(vga);
 
   charBlinks_ = false;
   if (vga.attributes().blinkEnabled)
-    for (int cell = 0; cell < render::kColumns * render::kRows && !charBlinks_; ++cell)
+    for (int cell = 0; cell < cells && !charBlinks_; ++cell)
       charBlinks_ = (vga.CellAttr(cell) & 0x80) != 0;
   const pc::CrtController& crtc = vga.crtc();
   cursorBlinks_ = crtc.CursorVisible() && crtc.CursorStart() <= crtc.CursorEnd() &&
-                  crtc.CursorCell() >= 0 && crtc.CursorCell() < render::kColumns * render::kRows;
+                  crtc.CursorCell() >= 0 && crtc.CursorCell() < cells;
 
   if (everything_) return true;
   // A pixel changed when its colour number did, or (taken cell by cell) its colour did.
@@ -87,31 +94,31 @@ bool PixelPicture::Render(const pc::VgaAdapter& vga, std::int64_t frame) {
   for (std::size_t n = 0; n < colours_.size(); ++n)
     if (colours_[n] != shownColours_[n]) recoloured |= 1u << n;
   for (int y = 0; y < kFrameHeight; ++y) {
-    const std::uint8_t* now = &numbers_[static_cast<std::size_t>(y) * kFrameWidth];
-    const std::uint8_t* was = &shown_[static_cast<std::size_t>(y) * kFrameWidth];
-    int first = kFrameWidth, last = -1;
-    if (std::memcmp(now, was, kFrameWidth) != 0) {
+    const std::uint8_t* now = &numbers_[static_cast<std::size_t>(y * width)];
+    const std::uint8_t* was = &shown_[static_cast<std::size_t>(y * width)];
+    int first = width, last = -1;
+    if (std::memcmp(now, was, static_cast<std::size_t>(width)) != 0) {
       first = 0;
       while (now[first] == was[first]) ++first;
-      last = kFrameWidth - 1;
+      last = width - 1;
       while (now[last] == was[last]) --last;
     }
     changedFirst_[static_cast<std::size_t>(y)] = first;
     changedLast_[static_cast<std::size_t>(y)] = last;
   }
   if (recoloured != 0)
-    for (int cell = 0; cell < render::kColumns * render::kRows; ++cell) {
+    for (int cell = 0; cell < cells; ++cell) {
       // The colours a cell may show: its foreground, its background with or without bit 7.
       const unsigned attr = vga.CellAttr(cell);
       const unsigned shows = 1u << (attr & 15) | 1u << (attr >> 4) | 1u << (attr >> 4 & 7);
       if ((shows & recoloured) == 0) continue;
-      const int left = cell % render::kColumns * render::kCellWidth;
-      const int top = cell / render::kColumns * render::kCellHeight;
-      for (int y = top; y < top + render::kCellHeight; ++y) {
+      const int left = cell % render::kColumns * screen_.cellWidth;
+      const int top = cell / render::kColumns * screen_.cellHeight;
+      for (int y = top; y < std::min(top + screen_.cellHeight, kFrameHeight); ++y) {
         int& first = changedFirst_[static_cast<std::size_t>(y)];
         int& last = changedLast_[static_cast<std::size_t>(y)];
         first = std::min(first, left);
-        last = std::max(last, left + render::kCellWidth - 1);
+        last = std::max(last, left + screen_.cellWidth - 1);
       }
     }
   for (int y = 0; y < kFrameHeight; ++y)
@@ -126,8 +133,9 @@ bool PixelPicture::Changed(int left, int top, int right, int bottom) const {
   if (left >= right || top >= bottom) return false;
   const auto firstColumn = static_cast<int>(sourceColumn_[static_cast<std::size_t>(left)]);
   const auto lastColumn = static_cast<int>(sourceColumn_[static_cast<std::size_t>(right - 1)]);
-  const std::size_t firstRow = sourceRow_[static_cast<std::size_t>(top)] / kFrameWidth;
-  const std::size_t lastRow = sourceRow_[static_cast<std::size_t>(bottom - 1)] / kFrameWidth;
+  const auto width = static_cast<std::size_t>(screen_.width());
+  const std::size_t firstRow = sourceRow_[static_cast<std::size_t>(top)] / width;
+  const std::size_t lastRow = sourceRow_[static_cast<std::size_t>(bottom - 1)] / width;
   for (std::size_t row = firstRow; row <= lastRow; ++row)
     if (changedFirst_[row] <= lastColumn && changedLast_[row] >= firstColumn) return true;
   return false;
@@ -137,7 +145,7 @@ void PixelPicture::Sent() {
   shown_ = numbers_;
   shownColours_ = colours_;
   everything_ = false;
-  std::fill(changedFirst_.begin(), changedFirst_.end(), kFrameWidth);
+  std::fill(changedFirst_.begin(), changedFirst_.end(), screen_.width());
   std::fill(changedLast_.begin(), changedLast_.end(), -1);
 }
 

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The picture the graphics outputs send: the renderer's 720x400 frame (render/) at the
-// largest whole-number scale that fits the terminal, up to kMaxScale, pixel for pixel the
-// renderer's, or shrunk to fit (nearest pixel) where even the frame's own size does not;
-// centred on whole cells; and which of its parts changed since they were last sent.
+// The picture the graphics outputs send: the renderer's frame (render/; 720x400, a 640x400
+// one of 8-dot characters widened to the same place) at the largest whole-number scale that
+// fits the terminal, up to kMaxScale, pixel for pixel the renderer's, or shrunk to fit
+// (nearest pixel) where even the frame's own size does not; centred on whole cells; and which
+// of its parts changed since they were last sent.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "host/terminal/output_path.h"
+#include "render/colour_numbers.h"
 #include "render/text_colours.h"
 
 namespace terminal {
@@ -59,6 +61,7 @@ class PixelPicture {
 
  private:
   PixelLayout layout_;
+  render::Screen screen_;  // the frame's shape
   // For each picture column and row, the frame's column and the offset of the frame's row.
   std::vector<std::size_t> sourceColumn_, sourceRow_;
   std::vector<std::uint8_t> numbers_, shown_;  // the frame's colour numbers, now and as sent

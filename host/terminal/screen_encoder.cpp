@@ -158,7 +158,7 @@ void ScreenEncoder::Encode(const Picture& picture, std::string& out) {
       cursorState_ = 0;
     }
   };
-  for (int cell = 0; cell < kCells; ++cell) {
+  for (int cell = 0; cell < picture.rows * kColumns; ++cell) {
     const TermCell& want = picture.cells[static_cast<std::size_t>(cell)];
     Shown& shown = shown_[static_cast<std::size_t>(cell)];
     const std::uint32_t fg = Key(want.fg, true), bg = Key(want.bg, false);

@@ -39,7 +39,7 @@ class ScreenEncoder {
   bool synchronized_ = false;
   bool cursorShapes_ = false;
   int originRow_ = 0, originColumn_ = 0;
-  std::array<Shown, kCells> shown_{};
+  std::array<Shown, kMostCells> shown_{};
   int row_ = -1, column_ = -1;  // terminal cursor in picture cells; -1 unknown
   std::uint32_t fg_ = kUnknown, bg_ = kUnknown;
   int cursorState_ = -1;  // -1 unknown, 0 hidden, 1 shown

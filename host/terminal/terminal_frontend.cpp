@@ -52,7 +52,8 @@ TerminalFrontend::TerminalFrontend(pc::Machine& machine, TerminalSession& sessio
     : machine_(machine),
       session_(session),
       settings_(settings),
-      decoder_(settings.escapeWaitMicroseconds) {
+      decoder_(settings.escapeWaitMicroseconds),
+      pacer_(machine, *this) {
   if (settings.cursorShapes) session_.CursorShapeSet();
 }
 
@@ -112,7 +113,7 @@ void TerminalFrontend::Finish(host::Outcome& outcome) {
 
 void TerminalFrontend::TakeScreenshot() {
   const host::Screenshot shot =
-      host::SaveScreenshot(machine_.vga(), pc::VideoTiming::DisplayTime(machine_.Now(), Wall()),
+      host::SaveScreenshot(machine_.vga(), pacer_.DisplayTime(),
                            host::PicturesFolder(host::UserFoldersFromEnvironment()));
   // Told at once on the bottom row when the picture leaves it free, and again once the
   // terminal is given back (the alternate screen hides standard error).
@@ -136,40 +137,21 @@ void TerminalFrontend::EndNoticeIfDue() {
   noticeRow_ = -1;
 }
 
-void TerminalFrontend::Turn(pc::Machine& machine, pc::PollKind kind) {
-  if (kind != pc::PollKind::KeyFound) PresentAfterKey(kind != pc::PollKind::PortRead);
-  // While the program runs ahead of the wall clock, its sleeps take the input; a long file
-  // read spends no program time but must still see signals.
-  if ((machine.Now() >= nextService_ && Wall() >= nextServiceWall_) ||
-      kind == pc::PollKind::FileRead)
-    Service();
-  waitingForKey_ = kind == pc::PollKind::KeyWait && machine.NoKeysWaiting();
-}
-
-void TerminalFrontend::SleepUntil(std::int64_t wallMicroseconds, pc::SleepReason why) {
-  PresentAfterKey(true);
-  keyArrived_ = false;
-  if (why == pc::SleepReason::RunAhead) holdUntil_ = wallMicroseconds;
-  for (;;) {
-    Service();
-    // A key ends the sleep: the clock decides whether the program runs on to take it.
-    if (keyArrived_) return;
-    // Keys taken since the last turn end a wait for one.
-    const bool idle = waitingForKey_ && machine_.NoKeysWaiting();
-    const std::int64_t now = Wall();
-    if (!idle && now >= wallMicroseconds) return;
-    const std::int64_t wake = idle ? NextWake() : std::min(wallMicroseconds, NextWake());
-    session_.Wait(wake == kNoDeadline ? -1 : std::max<std::int64_t>(wake - now, 100));
-  }
-}
-
-void TerminalFrontend::Service() {
-  nextService_ = machine_.Now() + kServiceInterval;
-  nextServiceWall_ = Wall() + kServiceInterval;
+void TerminalFrontend::TakeInput() {
   CheckSignals();
   ReadInput();
-  PresentIfDue();
   EndNoticeIfDue();
+}
+
+void TerminalFrontend::WaitForInput(std::int64_t until) {
+  session_.Wait(until == host::kNever ? -1 : std::max<std::int64_t>(until - Wall(), 100));
+}
+
+std::int64_t TerminalFrontend::InputDeadline() const {
+  const auto deadline = decoder_.Deadline();
+  std::int64_t wake = deadline ? *deadline : host::kNever;
+  if (!notice_.empty()) wake = std::min(wake, noticeUntil_);
+  return wake;
 }
 
 void TerminalFrontend::ThrowIfStopped() const {
@@ -224,8 +206,7 @@ void TerminalFrontend::HandleEvents() {
         } else if (event.key == kScreenshotKey) {
           TakeScreenshot();
         } else if (!dropKeys_) {
-          machine_.QueueKey(event.key);
-          keyArrived_ = true;
+          pacer_.Type(event.key);
         }
         break;
       case InputEvent::Kind::KittyFlags:
@@ -247,44 +228,26 @@ void TerminalFrontend::HandleEvents() {
   events_.clear();
 }
 
-void TerminalFrontend::PresentIfDue() {
-  const std::int64_t wall = Wall();
-  const std::int64_t frame =
-      pc::VideoTiming::FrameAt(pc::VideoTiming::DisplayTime(machine_.Now(), wall));
-  if (frame <= lastFrame_ || (!redraw_ && wall < holdUntil_)) return;
-  const pc::VgaAdapter& vga = machine_.vga();
-  const bool changed = vga.changes() != lastChanges_;
-  const std::int64_t ownChange = path_->NextOwnChange(lastFrame_);
-  if (!redraw_ && !changed && (ownChange < 0 || frame < ownChange)) return;
-  Present(frame);
+bool TerminalFrontend::Behind() const {
+  return path_ && (redraw_ || shown_.Differs(machine_.vga()));
 }
 
-void TerminalFrontend::PresentAfterKey(bool programWaits) {
-  if (!afterKey_.Look(machine_.KeysRead(), programWaits)) return;
-  if (machine_.vga().changes() == lastChanges_ || dropKeys_ || !path_) return;
-  Present(pc::VideoTiming::FrameAt(pc::VideoTiming::DisplayTime(machine_.Now(), Wall())));
+std::int64_t TerminalFrontend::NextOwnChange(std::int64_t frame) const {
+  const std::int64_t next = path_ ? path_->NextOwnChange(frame) : -1;
+  return next < 0 ? host::kNever : next;
 }
 
-void TerminalFrontend::Present(std::int64_t frame) {
+bool TerminalFrontend::Present(std::int64_t time) {
   const pc::VgaAdapter& vga = machine_.vga();
   output_.clear();
-  path_->Encode(vga, frame, vga.changes() != lastChanges_ || redraw_, output_);
-  if (!output_.empty()) session_.Write(output_);
-  lastFrame_ = frame;
+  path_->Encode(vga, pc::VideoTiming::FrameAt(time), vga.changes() != lastChanges_ || redraw_,
+                output_);
   lastChanges_ = vga.changes();
+  shown_.Take(vga);
   redraw_ = false;
-}
-
-std::int64_t TerminalFrontend::NextWake() const {
-  std::int64_t wake = Frontend::kNoDeadline;
-  if (redraw_ || machine_.vga().changes() != lastChanges_)
-    wake = pc::VideoTiming::FrameStart(lastFrame_ + 1);
-  if (const std::int64_t ownChange = path_->NextOwnChange(lastFrame_); ownChange >= 0)
-    wake = std::min(wake, pc::VideoTiming::FrameStart(ownChange));
-  if (!redraw_ && wake != Frontend::kNoDeadline) wake = std::max(wake, holdUntil_);
-  if (const auto deadline = decoder_.Deadline()) wake = std::min(wake, *deadline);
-  if (!notice_.empty()) wake = std::min(wake, noticeUntil_);
-  return wake;
+  if (output_.empty()) return false;
+  session_.Write(output_);
+  return true;
 }
 
 void TerminalFrontend::Relayout() {

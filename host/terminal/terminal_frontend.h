@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The terminal front-end: shows the adapter's screen in the terminal at most once per
-// emulated frame and only when it changed (a picture that a key changed at once), feeds typed
-// keys to the machine, waits for input instead of spinning while program time runs ahead
-// (showing what the program drew then when the wait ends), and keeps the picture centred as
-// the terminal is resized (asking for more room while it is smaller than 80x25, where Esc, q
+// The terminal front-end: shows the adapter's screen in the terminal when the pacer
+// (host/frame_pacer.h) says so (every emulated frame whose picture changed, at its time, and a
+// picture that a key changed at once), feeds typed keys to the machine, waits for input
+// instead of spinning while program time runs ahead, and keeps the picture centred as the
+// terminal is resized (asking for more room while it is smaller than 80x25, where Esc, q
 // and Ctrl+C end the program). What the terminal answers at
 // start chooses the output (output_path.h): text, or the picture itself. The run ends on a
 // stop signal (exit code 128 + its number) and when the terminal goes away (129, as for a
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/after_key.h"
+#include "host/frame_pacer.h"
 #include "host/options.h"
 #include "host/program_runner.h"
 #include "host/terminal/capabilities.h"
@@ -23,6 +23,7 @@
 #include "host/terminal/terminal_session.h"
 #include "platform/key_codes.h"
 #include "platform/machine.h"
+#include "render/adapter_look.h"
 
 namespace terminal {
 
@@ -39,7 +40,7 @@ struct FrontendSettings {
 // From TERM, COLORTERM and the terminfo database, and the --esc-wait option.
 FrontendSettings SettingsFromEnvironment(int escapeWaitMs);
 
-class TerminalFrontend final : public host::HostFrontend {
+class TerminalFrontend final : public host::HostFrontend, private host::PacerIo {
  public:
   // The machine must run in real time.
   TerminalFrontend(pc::Machine& machine, TerminalSession& session,
@@ -54,14 +55,11 @@ class TerminalFrontend final : public host::HostFrontend {
   // typed into the user's shell, then gives the terminal back.
   void Finish(host::Outcome& outcome) override;
 
-  void Turn(pc::Machine& machine, pc::PollKind kind) override;
-  void SleepUntil(std::int64_t wallMicroseconds, pc::SleepReason why) override;
-  bool InputWaiting() const override { return !machine_.NoKeysWaiting(); }
+  void Turn(pc::Machine&, pc::PollKind kind) override { pacer_.Turn(kind); }
+  void SleepUntil(std::int64_t wallMicroseconds) override { pacer_.SleepUntil(wallMicroseconds); }
+  bool InputWaiting() const override { return pacer_.InputWaiting(); }
 
  private:
-  static constexpr std::int64_t kServiceInterval =
-      1000;  // us of program and wall time between looks
-
   pc::Machine& machine_;
   TerminalSession& session_;
   FrontendSettings settings_;
@@ -72,16 +70,9 @@ class TerminalFrontend final : public host::HostFrontend {
   bool sizesStale_ = false;           // resized since the sizes were asked
   std::string output_;
   std::vector<InputEvent> events_;
-  std::int64_t nextService_ = 0;      // program time
-  std::int64_t nextServiceWall_ = 0;  // and wall time
-  // The last turn was a key wait that brought no key: the program cannot go on without one,
-  // so a sleep may last until input arrives.
-  bool waitingForKey_ = false;
-  bool keyArrived_ = false;  // a key was queued during the current sleep
-  host::AfterKey afterKey_;  // the program read a key and has not waited since
-  std::int64_t lastFrame_ = -1;
-  std::int64_t holdUntil_ = 0;  // the end of a run-ahead sleep, when its picture is due (wall)
+  host::FramePacer pacer_;
   std::uint64_t lastChanges_ = 0;
+  render::AdapterLook shown_;  // the adapter as last sent
   bool redraw_ = true;
   bool kittyKeys_ = false;
   bool answersPending_ = false;  // queries sent, their closing answer not yet seen
@@ -101,8 +92,17 @@ class TerminalFrontend final : public host::HostFrontend {
   static constexpr pc::KeyStroke kScreenshotKey{0, pc::kScanF12, false};
 
   std::int64_t Wall() const { return machine_.clock().Wall(); }
-  // Signals, input and a frame if one is due.
-  void Service();
+
+  // host::PacerIo
+  // Signals and input.
+  void TakeInput() override;
+  void WaitForInput(std::int64_t until) override;
+  // The rest of an escape sequence is given up on.
+  std::int64_t InputDeadline() const override;
+  bool Behind() const override;
+  std::int64_t NextOwnChange(std::int64_t frame) const override;
+  bool Present(std::int64_t time) override;
+
   // Ends the run on a stop signal, a hang-up or a quit key.
   void ThrowIfStopped() const;
   // Suspends or resumes as job control asks; true when the terminal must be drawn anew.
@@ -110,13 +110,6 @@ class TerminalFrontend final : public host::HostFrontend {
   void CheckSignals();
   void ReadInput();
   void HandleEvents();
-  void PresentIfDue();
-  // A picture that a key changed is sent as soon as it is complete: at every poll point after
-  // the program read a key where the screen changed, until the program next waits.
-  void PresentAfterKey(bool programWaits);
-  void Present(std::int64_t frame);
-  // When the next frame, blink phase or key deadline falls due.
-  std::int64_t NextWake() const;
   void Relayout();
   // Sends `queries` (ending in DA1) and reads input until the answers end or a moment passes.
   void AwaitAnswers(std::string_view queries);

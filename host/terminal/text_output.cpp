@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "host/terminal/text_output.h"
 
+#include <algorithm>
+
 namespace terminal {
 
 TextOutput::TextOutput(ColourMode colours, bool cursorShapes) : encoder_(colours) {
@@ -8,9 +10,15 @@ TextOutput::TextOutput(ColourMode colours, bool cursorShapes) : encoder_(colours
 }
 
 void TextOutput::Layout(const TerminalGeometry& geometry) {
-  const int top = (geometry.size.rows - kRows) / 2;
-  encoder_.SetOrigin(top, (geometry.size.columns - kColumns) / 2);
-  endRow_ = top + kRows;
+  geometry_ = geometry;
+  Place(placedRows_);
+}
+
+void TextOutput::Place(int rows) {
+  placedRows_ = rows;
+  const int top = std::max((geometry_.size.rows - rows) / 2, 0);
+  encoder_.SetOrigin(top, (geometry_.size.columns - kColumns) / 2);
+  endRow_ = top + rows;
 }
 
 void TextOutput::Erase(std::string&) { encoder_.Forget(); }
@@ -18,7 +26,11 @@ void TextOutput::Erase(std::string&) { encoder_.Forget(); }
 void TextOutput::Encode(const pc::VgaAdapter& vga, std::int64_t frame, bool adapterChanged,
                         std::string& out) {
   if (adapterChanged) glyphs_.Update(vga);
-  BuildPicture(vga, glyphs_, frame, picture_);
+  BuildPicture(vga, glyphs_, frame, picture_, std::max(geometry_.size.rows, kRows));
+  if (picture_.rows != placedRows_) {  // another number of rows: placed anew on a clear screen
+    out += "\x1b[0m\x1b[2J";
+    Place(picture_.rows);
+  }
   encoder_.Encode(picture_, out);
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The text output: each cell as a character in two colours (picture.h), sent as the fewest
 // escape sequences (screen_encoder.h), the picture centred in the terminal; the emulated
-// cursor is the terminal's.
+// cursor is the terminal's. A screen of more rows than 25 (the viewer's 28 or 50) shows as
+// many of them as the terminal has.
 #pragma once
 
 #include "host/terminal/output_path.h"
@@ -27,6 +28,10 @@ class TextOutput final : public OutputPath {
   ScreenEncoder encoder_;
   GlyphChooser glyphs_;
   Picture picture_;
+  TerminalGeometry geometry_;
+  int placedRows_ = kRows;  // the rows the origin was placed for
+
+  void Place(int rows);
 };
 
 }  // namespace terminal

@@ -27,24 +27,29 @@ Placement Fit(Size output, int shapeW, int shapeH) {
   return p;
 }
 
-void MakeSharp(Placement& p) { p.smooth = p.width % kW != 0 || p.height % kH != 0; }
+void MakeSharp(Placement& p, const PictureShape& shape) {
+  p.smooth = p.width % shape.width != 0 || p.height % shape.height != 0;
+}
 
 }  // namespace
 
-Placement PlacePicture(host::Scaling scaling, Size output) {
+Placement PlacePicture(host::Scaling scaling, Size output, PictureShape shape) {
   output.width = std::max(output.width, 1);
   output.height = std::max(output.height, 1);
+  shape.width = std::max(shape.width, 1);
+  shape.height = std::max(shape.height, 1);
+  const int w = shape.width, h = shape.height;
   Placement p;
   switch (scaling) {
     case host::Scaling::Integer: {
-      const int n = std::min(output.width / kW, output.height / kH);
+      const int n = std::min(output.width / w, output.height / h);
       if (n < 1) {  // smaller than one frame: fit square pixels as well as it goes
-        p = Fit(output, kW, kH);
-        MakeSharp(p);
+        p = Fit(output, w, h);
+        MakeSharp(p, shape);
         return p;
       }
-      p.width = kW * n;
-      p.height = kH * n;
+      p.width = w * n;
+      p.height = h * n;
       p.x = (output.width - p.width) / 2;
       p.y = (output.height - p.height) / 2;
       return p;
@@ -52,13 +57,13 @@ Placement PlacePicture(host::Scaling scaling, Size output) {
     case host::Scaling::Stretch:
       p.width = output.width;
       p.height = output.height;
-      MakeSharp(p);
+      MakeSharp(p, shape);
       return p;
     case host::Scaling::SharpBilinear:
       break;
   }
-  p = Fit(output, 4, 3);
-  MakeSharp(p);
+  p = shape.squarePixels ? Fit(output, w, h) : Fit(output, 4, 3);
+  MakeSharp(p, shape);
   return p;
 }
 

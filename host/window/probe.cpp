@@ -17,17 +17,14 @@ Probe::Probe() {
   reportStats_ = stats != nullptr && *stats != '\0';
 }
 
-bool Probe::DumpFrame(const std::uint32_t* pixels) {
+bool Probe::DumpFrame(const std::uint32_t* pixels, int width) {
   // Written whole under a hidden name, then named: a test never reads half a picture.
   const std::string name = directory_ + "/frame-" + std::to_string(++dumps_) + ".png";
   std::string why;
-  return render::WritePng(name, pixels, render::kFrameWidth, render::kFrameHeight, false, why);
+  return render::WritePng(name, pixels, width, render::kFrameHeight, false, why);
 }
 
-void Probe::FramePresented() {
-  ++frames_;
-  if (presented_) return;
-  presented_ = true;
+void Probe::FirstFramePresented() const {
   if (!reportFirstFrame_) return;
   const std::int64_t us = pc::EpochMicroseconds();
   std::fprintf(stderr, "korvan: first frame at %lld.%06lld\n", static_cast<long long>(us / 1000000),
@@ -38,10 +35,10 @@ void Probe::FramePresented() {
 
 namespace window {
 
-void Probe::ReportStats() const {
+void Probe::ReportStats(long frames, long wakeUps) const {
   if (!reportStats_) return;
-  std::fprintf(stderr, "korvan: %ld frames presented, %ld redraws, %ld wake-ups\n", frames_,
-               redraws_, wakeUps_);
+  std::fprintf(stderr, "korvan: %ld frames presented, %ld redraws, %ld wake-ups\n", frames,
+               redraws_, wakeUps);
 }
 
 }  // namespace window

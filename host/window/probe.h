@@ -23,23 +23,22 @@ class Probe {
 
   bool dumpsFrames() const { return !directory_.empty(); }
   bool holdsAfterEnd() const { return !directory_.empty(); }
-  // Writes the frame (720x400, 0x00RRGGBB) as the next frame-N.png; complete files only
+  // Writes the frame (`width` x 400, 0x00RRGGBB) as the next frame-N.png; complete files only
   // appear under their name. Returns false on failure.
-  bool DumpFrame(const std::uint32_t* pixels);
-  // Call after every presented frame; reports the first one when asked to.
-  void FramePresented();
+  bool DumpFrame(const std::uint32_t* pixels, int width);
+  // Call when the first frame has been presented; reports it when asked to.
+  void FirstFramePresented() const;
   void Redrawn() { ++redraws_; }
-  void WokeUp() { ++wakeUps_; }
-  // Writes the counts to standard error when asked to.
-  void ReportStats() const;
+  // Writes the counts (with the frames presented and the wake-ups from sleep, which the
+  // front-end's pacer counts) to standard error when asked to.
+  void ReportStats(long frames, long wakeUps) const;
 
  private:
   std::string directory_;
   bool reportFirstFrame_ = false;
-  bool presented_ = false;
   int dumps_ = 0;
   bool reportStats_ = false;
-  long frames_ = 0, redraws_ = 0, wakeUps_ = 0;
+  long redraws_ = 0;
 };
 
 }  // namespace window

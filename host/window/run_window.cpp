@@ -75,13 +75,13 @@ int RunWindow(const HostOptions& options) {
     window::WindowDisplay display(options);
     window::WindowHost frontend(run.machine(), display, probe);
     exitCode = run.Run(frontend).exitCode;
+    probe.ReportStats(frontend.pacer().presents(), frontend.pacer().wakeUps());
   } catch (const std::runtime_error& error) {
     SDL_Quit();
     std::fprintf(stderr, "korvan: %s\n", Printable(error.what()).c_str());
     return 2;
   }
   SDL_Quit();
-  probe.ReportStats();
   return exitCode;
 }
 

@@ -67,8 +67,8 @@ WindowDisplay::WindowDisplay(const host::HostOptions& options) : scaling_(option
                  options.scale, scale);
   SDL_SetWindowMinimumSize(window_, render::kFrameWidth / 4, render::kFrameHeight / 4);
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  // The first frame paints the whole window (Show), at its time.
   SDL_ShowWindow(window_);
-  Redraw();
 }
 
 WindowDisplay::~WindowDisplay() {
@@ -81,8 +81,12 @@ void WindowDisplay::Resized(int width, int height) {
   if (width == outWidth_ && height == outHeight_) return;
   outWidth_ = width;
   outHeight_ = height;
-  placement_ = PlacePicture(scaling_, {outWidth_, outHeight_});
-  scaler_.Configure(placement_.width, placement_.height, placement_.smooth);
+  Place();
+}
+
+void WindowDisplay::Place() {
+  placement_ = PlacePicture(scaling_, {outWidth_, outHeight_}, shape_);
+  scaler_.Configure(shape_.width, placement_.width, placement_.height, placement_.smooth);
 }
 
 namespace {
@@ -121,12 +125,12 @@ void WindowDisplay::PutShared(const render::Rect& area, std::int64_t wall) {
   }
 }
 
-void WindowDisplay::RedrawShared() {
+void WindowDisplay::RedrawShared(std::int64_t wall) {
   // In bands of whole window rows: the black borders, and the picture's rows in them.
   for (int top = 0; top < outHeight_; top += shared_->rows()) {
     const int rows = std::min(shared_->rows(), outHeight_ - top);
     int pitch = 0;
-    std::uint32_t* pixels = shared_->Reserve(outWidth_, rows, lastWall_, pitch);
+    std::uint32_t* pixels = shared_->Reserve(outWidth_, rows, wall, pitch);
     for (int y = 0; y < rows; ++y)
       std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, outWidth_, 0u);
     const render::Rect area{0, std::max(top - placement_.y, 0), placement_.width,
@@ -139,7 +143,8 @@ void WindowDisplay::RedrawShared() {
                         pitch);
     shared_->Put(0, top);
   }
-  shared_->Flush(lastWall_);
+  // A frame painted right after would reuse the rows of the last part.
+  shared_->Sync(wall);
 }
 
 std::uint32_t* WindowDisplay::SurfaceTarget(int& pitch) {
@@ -182,15 +187,23 @@ void WindowDisplay::PublishSurface(const SDL_Rect* rects, int count) {
 bool WindowDisplay::Show(const render::IndexedFrame& picture, const render::Damage& changed,
                          std::int64_t wall) {
   shown_ = &picture;
-  lastWall_ = wall;
   if (changed.empty()) return false;
+  // A picture of another shape: placed again, borders and all.
+  const PictureShape shape{picture.screen().width(), picture.screen().height(),
+                           picture.squarePixels()};
+  if (shape != shape_) {
+    shape_ = shape;
+    if (outWidth_ > 0) Place();
+    Redraw(wall);
+    return !UseShared();
+  }
   const int knownWidth = outWidth_, knownHeight = outHeight_;
   const bool shared = UseShared();
   int pitch = 0;
   std::uint32_t* out = shared ? nullptr : SurfaceTarget(pitch);
   if (!shared && out == nullptr) return false;
   if (outWidth_ != knownWidth || outHeight_ != knownHeight) {
-    Redraw();  // a new size: borders and all
+    Redraw(wall);  // a new size: borders and all
     return !shared;
   }
   if (shared) {
@@ -215,9 +228,9 @@ bool WindowDisplay::Show(const render::IndexedFrame& picture, const render::Dama
   return true;
 }
 
-void WindowDisplay::Redraw() {
+void WindowDisplay::Redraw(std::int64_t wall) {
   if (UseShared()) {
-    RedrawShared();
+    RedrawShared(wall);
     return;
   }
   int pitch = 0;
@@ -231,11 +244,11 @@ void WindowDisplay::Redraw() {
   PublishSurface(nullptr, 0);
 }
 
-void WindowDisplay::ToggleFullscreen() {
+void WindowDisplay::ToggleFullscreen(std::int64_t wall) {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-  Redraw();
+  Redraw(wall);
 }
 
 }  // namespace window

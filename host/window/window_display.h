@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The desktop window and what is drawn in it: the 720x400 frame scaled into the window by
-// the chosen scaling (picture_layout.h, scaler.h) on black borders. The front-end paints
+// The desktop window and what is drawn in it: the frame (720x400, or 640x400 in 8-dot
+// characters) scaled into the window by the chosen scaling (picture_layout.h, scaler.h) on
+// black borders, in the shape the picture asks for. The front-end paints
 // the window's pixels itself, straight from the picture's colour numbers, and hands the
 // window system only the rectangle that changed, so the window needs no graphics driver
 // and a palette pulse costs the few cells that show the colour. On a local X display they are
@@ -41,9 +42,10 @@ class WindowDisplay {
   // waited for the window system to take the pixels (SDL's surface does, every time), so
   // that its events have been read.
   bool Show(const render::IndexedFrame& picture, const render::Damage& changed, std::int64_t wall);
-  // Paints the whole window again, for a new window size or uncovered window contents.
-  void Redraw();
-  void ToggleFullscreen();
+  // Paints the whole window again, for a new window size or uncovered window contents, at
+  // wall time `wall`.
+  void Redraw(std::int64_t wall);
+  void ToggleFullscreen(std::int64_t wall);
   SDL_Window* window() const { return window_; }
   // Whether the window and its display still exist.
   const X11Watch& x11() const { return *x11_; }
@@ -54,6 +56,7 @@ class WindowDisplay {
   host::Scaling scaling_;
   SDL_Window* window_ = nullptr;
   const render::IndexedFrame* shown_ = nullptr;  // the picture shown
+  PictureShape shape_;                           // of the picture shown
   Placement placement_;
   render::Scaler scaler_;
   int outWidth_ = -1, outHeight_ = -1;
@@ -61,15 +64,16 @@ class WindowDisplay {
   std::optional<X11Watch> x11_;         // from the window's creation to after its end
   std::unique_ptr<X11Picture> shared_;  // the strip shared with the X server
   bool sharedFailed_ = false;           // none could be made: SDL's surface serves
-  std::int64_t lastWall_ = 0;           // the wall time of the last Show
 
   void Resized(int width, int height);
+  // The layout again for the window's size and the picture's shape.
+  void Place();
   // Brings the strip shared with the X server and the layout up to the window's size; false
   // where there is no strip and SDL's surface serves.
   bool UseShared();
   // Paints `area` of the picture into the strip and puts it in the window.
   void PutShared(const render::Rect& area, std::int64_t wall);
-  void RedrawShared();
+  void RedrawShared(std::int64_t wall);
   // SDL's surface to paint, and its row length in pixels; null when the window has none.
   // Makes the layout again when the window's size changed.
   std::uint32_t* SurfaceTarget(int& pitch);

@@ -14,6 +14,31 @@
 
 namespace window {
 
+StripLedger::Room StripLedger::Reserve(int height, std::int64_t wall) {
+  Room room;
+  if (!painting_) {
+    painting_ = true;
+    room.waitFirst = waiting_ && wall - handedAt_ < kSettleMicroseconds;
+    waiting_ = false;
+    used_ = 0;
+  }
+  if (used_ + height > rows_) {
+    room.waitFirst = true;
+    used_ = 0;
+  }
+  room.top = used_;
+  used_ += height;
+  return room;
+}
+
+bool StripLedger::HandOver(std::int64_t wall) {
+  if (!painting_) return false;
+  painting_ = false;
+  handedAt_ = wall;
+  waiting_ = true;
+  return true;
+}
+
 #ifdef KORVAN_HAVE_XSHM
 
 namespace {
@@ -89,6 +114,7 @@ bool X11Picture::Open(SDL_Window* window, int width, int rows) {
   gc_ = XCreateGC(display, window_, 0, nullptr);
   width_ = width;
   rows_ = rows;
+  ledger_ = StripLedger(rows);
   return true;
 }
 
@@ -109,21 +135,11 @@ X11Picture::~X11Picture() {
 }
 
 std::uint32_t* X11Picture::Reserve(int w, int h, std::int64_t wall, int& pitch) {
-  Display* display = DisplayOf(display_);
-  if (!painting_) {
-    painting_ = true;
-    if (waiting_ && wall - lastPut_ < kSettleMicroseconds) XSync(display, False);
-    waiting_ = false;
-    used_ = 0;
-  }
-  if (used_ + h > rows_) {
-    XSync(display, False);  // the server takes what was put before the rows are painted again
-    used_ = 0;
-  }
-  reservedTop_ = used_;
+  const StripLedger::Room room = ledger_.Reserve(h, wall);
+  if (room.waitFirst) XSync(DisplayOf(display_), False);
+  reservedTop_ = room.top;
   reservedWidth_ = w;
   reservedHeight_ = h;
-  used_ += h;
   XImage* image = ImageOf(image_);
   pitch = image->bytes_per_line / 4;
   return reinterpret_cast<std::uint32_t*>(image->data) +
@@ -139,11 +155,13 @@ void X11Picture::Put(int x, int y) {
 }
 
 void X11Picture::Flush(std::int64_t wall) {
-  if (!painting_) return;
-  XFlush(DisplayOf(display_));
-  painting_ = false;
-  lastPut_ = wall;
-  waiting_ = true;
+  if (ledger_.HandOver(wall)) XFlush(DisplayOf(display_));
+}
+
+void X11Picture::Sync(std::int64_t wall) {
+  ledger_.HandOver(wall);
+  XSync(DisplayOf(display_), False);
+  ledger_.Taken();
 }
 
 #else  // without the X11 shared memory extension's headers
@@ -153,6 +171,7 @@ X11Picture::~X11Picture() = default;
 std::uint32_t* X11Picture::Reserve(int, int, std::int64_t, int&) { return nullptr; }
 void X11Picture::Put(int, int) {}
 void X11Picture::Flush(std::int64_t) {}
+void X11Picture::Sync(std::int64_t) {}
 
 #endif
 

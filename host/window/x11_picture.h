@@ -18,6 +18,39 @@
 
 namespace window {
 
+// Which rows of the strip each rectangle is painted into, and when the server must first be
+// waited for: the server reads the strip when it gets round to a hand-over, so rows it may
+// still be reading are painted again only after it has taken them. A frame starts at the
+// strip's top. One painted within kSettleMicroseconds of the last hand-over (a key's picture
+// right after a frame, a frame right after a redraw) waits, as does a rectangle that would
+// reuse rows within one frame; frames further apart do not, as the server has long taken the
+// last by then. A redraw, rare and large, is waited for at its end.
+class StripLedger {
+ public:
+  static constexpr std::int64_t kSettleMicroseconds = 4000;
+
+  explicit StripLedger(int rows) : rows_(rows) {}
+
+  struct Room {
+    int top = 0;             // the strip row to paint from
+    bool waitFirst = false;  // the server must take what was put before the rows are painted
+  };
+  // Room for `height` rows (at most the strip's) of a frame painted at wall time `wall`.
+  Room Reserve(int height, std::int64_t wall);
+  // What was reserved since the last hand-over goes to the server, at wall time `wall`; false
+  // when nothing was.
+  bool HandOver(std::int64_t wall);
+  // The server has taken everything handed over.
+  void Taken() { waiting_ = false; }
+
+ private:
+  int rows_;
+  int used_ = 0;               // rows painted since the server took the strip
+  bool painting_ = false;      // reserved since the last hand-over
+  std::int64_t handedAt_ = 0;  // wall time of the last hand-over
+  bool waiting_ = false;       // handed over, not known to be taken
+};
+
 class X11Picture {
  public:
   // A strip of `width` x `rows` pixels for `window`, or null where there can be none.
@@ -35,9 +68,8 @@ class X11Picture {
   void Put(int x, int y);
   // Sends what was put to the server, at wall time `wall`.
   void Flush(std::int64_t wall);
-
-  // A frame painted sooner than this after the last was handed over waits for the server.
-  static constexpr std::int64_t kSettleMicroseconds = 4000;
+  // Sends it and waits for the server to take it.
+  void Sync(std::int64_t wall);
 
  private:
   X11Picture() = default;
@@ -50,11 +82,8 @@ class X11Picture {
   void* segment_ = nullptr;   // the XShmSegmentInfo
   bool attached_ = false;
   int width_ = 0, rows_ = 0;
-  int used_ = 0;  // rows of the strip painted since the server took it
+  StripLedger ledger_{0};
   int reservedTop_ = 0, reservedWidth_ = 0, reservedHeight_ = 0;
-  bool painting_ = false;     // a frame is being painted: reserved since the last flush
-  std::int64_t lastPut_ = 0;  // wall time of the last hand-over
-  bool waiting_ = false;      // handed over, not known to be taken
 };
 
 }  // namespace window

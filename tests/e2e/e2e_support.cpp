@@ -40,6 +40,13 @@ void FillFromHex(std::array<std::uint8_t, N>& out, const std::string& hex) {
   for (std::size_t i = 0; i < N; ++i) out[i] = HexByte(hex, 2 * i);
 }
 
+std::vector<std::uint8_t> FromHex(const std::string& hex) {
+  if (hex.size() % 2 != 0) throw std::runtime_error("dump: hex field of odd length");
+  std::vector<std::uint8_t> out(hex.size() / 2);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = HexByte(hex, 2 * i);
+  return out;
+}
+
 Dump ParseDump(const std::string& json) {
   const nlohmann::json j = nlohmann::json::parse(json);
   Dump d;
@@ -48,7 +55,21 @@ Dump ParseDump(const std::string& json) {
   d.ended = j.at("ended").get<bool>();
   if (!j.at("exit_code").is_null()) d.exitCode = j.at("exit_code").get<int>();
   d.text = j.at("text").get<std::vector<std::string>>();
-  FillFromHex(d.cells, j.at("cells").get<std::string>());
+  d.cells = FromHex(j.at("cells").get<std::string>());
+  if (d.cells.size() != d.text.size() * 160)
+    throw std::runtime_error("dump: cells and text differ");
+  if (j.contains("screen")) {
+    const auto& screen = j.at("screen");
+    d.screen.given = true;
+    d.screen.rows = screen.at("rows").get<int>();
+    d.screen.cellWidth = screen.at("cell_width").get<int>();
+    d.screen.cellHeight = screen.at("cell_height").get<int>();
+    d.screen.squarePixels = screen.at("square_pixels").get<bool>();
+    d.screen.mapClear = screen.at("map_bit3_clear").get<int>();
+    d.screen.mapSet = screen.at("map_bit3_set").get<int>();
+    d.glyphs = FromHex(j.at("glyphs").get<std::string>());
+    if (j.contains("glyphs_bit3")) d.glyphsBit3 = FromHex(j.at("glyphs_bit3").get<std::string>());
+  }
   for (std::size_t i = 0; i < 256; ++i)
     for (std::size_t c = 0; c < 3; ++c) d.dac[i][c] = j.at("dac").at(i).at(c).get<int>();
   FillFromHex(d.font, j.at("font").get<std::string>());
@@ -155,6 +176,7 @@ RunResult Run(const std::string& script, const RunOptions& options) {
   host::Program program;
   program.openAt = options.openAt;
   for (const auto& path : options.view) program.viewFiles.push_back(host::ReadViewerFile(path));
+  program.baud = options.baud;
   host::MagazineRun run(settings, std::move(program));
   HookedHost frontend(std::move(parsed), run, options.hookAfterDump, options.hook,
                       options.everyTurn);

@@ -24,8 +24,17 @@ struct Dump {
   double timeMs = 0;
   bool ended = false;
   std::optional<int> exitCode;
-  std::vector<std::string> text;           // 25 rows, UTF-8
-  std::array<std::uint8_t, 4000> cells{};  // character, attribute, row-major
+  std::vector<std::string> text;    // 25 rows (or the rows shown), UTF-8
+  std::vector<std::uint8_t> cells;  // character, attribute, row-major
+  // Outside the power-on shape: the rows shown, the character size, the monitor's shape, and
+  // the glyphs of the font maps of attribute bit 3 clear and set (cellHeight bytes each).
+  struct {
+    bool given = false;
+    int rows = 25, cellWidth = 9, cellHeight = 16;
+    bool squarePixels = false;
+    int mapClear = 0, mapSet = 0;
+  } screen;
+  std::vector<std::uint8_t> glyphs, glyphsBit3;
   std::array<std::array<int, 3>, 256> dac{};
   std::array<std::uint8_t, 4096> font{};  // 16 scan lines per code
   struct {
@@ -65,6 +74,7 @@ struct RunOptions {
   // place (--open), or the viewer over files read from these paths (--view).
   std::optional<MagazinePlace> openAt;
   std::vector<std::filesystem::path> view;
+  int baud = 0;  // --baud with --view
   // Called after every front-end turn once a dump of this name has been written; runs once.
   std::string hookAfterDump;
   std::function<void()> hook;

@@ -112,6 +112,13 @@ bool RowHas(const Dump& d, int row, const std::string& text) {
   return d.text.at(static_cast<std::size_t>(row - 1)).find(text) != std::string::npos;
 }
 
+// The F1 box (rows 2-24) has a line holding `text`.
+bool BoxHas(const Dump& d, const std::string& text) {
+  for (int row = 2; row <= 24; ++row)
+    if (RowHas(d, row, text)) return true;
+  return false;
+}
+
 TEST(Viewer, XBinShowsInItsOwnFontAndPaletteWithIceColoursAsThePreviewDraws) {
   const fs::path dir = e2e::ScratchDirectory();
   formats::Picture picture = Pattern(80, 40);
@@ -182,15 +189,20 @@ TEST(Viewer, F1ShowsTheSauceRecordInTheStandardLookAndAnyKeyBringsThePieceBack) 
 
   const Dump& box = run["box"];
   ExpectStandardLook(box, "the box");
-  EXPECT_TRUE(RowHas(box, 6, "night.ans (1 of 2)"));
-  EXPECT_TRUE(RowHas(box, 8, "Title   Night Shift"));
-  EXPECT_TRUE(RowHas(box, 9, "Author  Test Hand"));
-  EXPECT_TRUE(RowHas(box, 10, "Group   Seed Crew"));
-  EXPECT_TRUE(RowHas(box, 11, "Date    1993-05-02"));
+  EXPECT_TRUE(RowHas(box, 2, "night.ans (1 of 2)"));
+  EXPECT_TRUE(BoxHas(box, "Title    Night Shift"));
+  EXPECT_TRUE(BoxHas(box, "Author   Test Hand"));
+  EXPECT_TRUE(BoxHas(box, "Group    Seed Crew"));
+  EXPECT_TRUE(BoxHas(box, "Date     1993-05-02"));
   // The size the record gives: the bytes before its end-of-file byte.
   const std::size_t data = bytes.size() - formats::kSauceBytes - 1;
-  EXPECT_TRUE(RowHas(box, 12, "Size    " + std::to_string(data) + " bytes"));
-  EXPECT_TRUE(RowHas(box, 13, "Format  ANSi, 80x30, iCE colours"));
+  EXPECT_TRUE(BoxHas(box, "Size     " + std::to_string(data) + " bytes"));
+  EXPECT_TRUE(BoxHas(box, "Format   ANSi, 80x30, iCE colours"));
+  EXPECT_TRUE(BoxHas(box, "Type     1/1 (character, ANSi); TInfo 80, 30, 0, 0"));
+  EXPECT_TRUE(BoxHas(box, "Flags    0x05: iCE colours, 9-pixel letters"));
+  EXPECT_TRUE(BoxHas(box, "TInfoS   IBM VGA"));
+  EXPECT_TRUE(BoxHas(box, "Font     IBM VGA, 8x16"));
+  EXPECT_TRUE(BoxHas(box, "Screen   80x25 characters of 9x16, 720x400, 4:3"));
   // Outside the box the piece stays.
   EXPECT_EQ(box.RowBytes(1), run["piece"].RowBytes(1));
 
@@ -199,12 +211,13 @@ TEST(Viewer, F1ShowsTheSauceRecordInTheStandardLookAndAnyKeyBringsThePieceBack) 
   EXPECT_FALSE(back.blink) << "the piece's iCE colours come back";
   ExpectRows(back, ans, 25, "after the box");
 
-  // A file with no record: 160 columns without one, so the first 80 show, and says so.
+  // A file with no record: 160 columns without one, the first 80 shown, and which they are.
   const Dump& plain = run["plain-box"];
-  EXPECT_TRUE(RowHas(plain, 8, "SAUCE   none"));
-  EXPECT_TRUE(RowHas(plain, 12, "Size    1920 bytes"));
-  EXPECT_TRUE(RowHas(plain, 13, "Format  Binary text, 160x6"));
-  EXPECT_TRUE(RowHas(plain, 15, "160 columns wide; the first 80 are shown"));
+  EXPECT_TRUE(BoxHas(plain, "SAUCE    none"));
+  EXPECT_TRUE(BoxHas(plain, "Size     1920 bytes"));
+  EXPECT_TRUE(BoxHas(plain, "Format   Binary text, 160x6"));
+  EXPECT_TRUE(BoxHas(plain, "Columns  1-80 of 160"));
+  EXPECT_FALSE(BoxHas(plain, "Type")) << "no record, no record fields";
 }
 
 TEST(Viewer, TallAndShortPiecesScrollWithinTheirRows) {
@@ -294,10 +307,8 @@ std::vector<Damaged> DamagedFiles() {
   const std::vector<std::uint8_t> xb = formats::WriteXBin(p);
   std::vector<std::uint8_t> cut(xb.begin(), xb.begin() + 600);
   std::vector<std::uint8_t> odd(3201, 0x41);
-  formats::Picture eight = Pattern(80, 25);
-  eight.font = CheckerFont(8, 256);
-  formats::Picture wide = Pattern(80, 25);
-  wide.font = CheckerFont(16, 512);
+  std::vector<std::uint8_t> jump = {24, 'T', 'U', 'N', 'D', 'R', 'A', '2', '4', 'a',
+                                    1,  0,   0,   0,   0,   0,   0,   0,   90,  'b'};
   std::vector<std::uint8_t> lying = formats::WriteAnsi(Pattern(80, 3));
   lying[lying.size() - formats::kSauceBytes + 104] = 3;  // three comment lines, no block
   const std::string badKvs = "kvs 80x2\nchars:\n" + std::string(80, 'x') + "|\n";
@@ -307,9 +318,10 @@ std::vector<Damaged> DamagedFiles() {
       {"odd.bin", odd, "the last cell has no attribute byte"},
       {"lying.ans", lying, "the SAUCE record counts 3"},
       {"bad.kvs", {badKvs.begin(), badKvs.end()}, "bad.kvs:4: the chars layer ends early"},
-      {"eight.xb", formats::WriteXBin(eight), "its font is 8x8; shown in 8x16 cells"},
-      {"wide.xb", formats::WriteXBin(wide), "its second 256 characters are not shown"},
-      {"text.nfo", {'h', 'i', 13, 10, 'x'}, "read as ANSi: the name does not end in"},
+      {"text.txt", {'h', 'i', 13, 10, 'x'}, "read as ANSi: the name does not end in .ans"},
+      {"short.adf", std::vector<std::uint8_t>(300, 1), "not an Artworx file: 300 bytes"},
+      {"plain.idf", std::vector<std::uint8_t>(5000, 0), "not an iCE Draw file"},
+      {"jump.tnd", jump, "a jump to column 91, row 1 is outside the picture"},
       {"missing.ans", {}, "cannot read "},
       {"folder.ans", {}, "cannot read ", true},
       {"empty.ans", {}, "the file holds no picture"},
@@ -351,8 +363,8 @@ TEST(Viewer, DamagedFilesShowWhatCanBeReadWithAOneLineNote) {
   for (int column = 1; column <= 80; ++column)
     EXPECT_EQ(run["after-0"].Char(column, 1), p.At(column - 1, 0).code);
   // A missing file's note names it and says why.
-  EXPECT_TRUE(RowHas(run["note-8"], 25, "missing.ans: No such file or directory"));
-  EXPECT_TRUE(RowHas(run["note-9"], 25, "it is a directory"));
+  EXPECT_TRUE(RowHas(run["note-9"], 25, "missing.ans: No such file or directory"));
+  EXPECT_TRUE(RowHas(run["note-10"], 25, "it is a directory"));
 }
 
 // Names that are not files are never opened: the viewer notes it at once and goes on (a FIFO
@@ -434,7 +446,7 @@ TEST(Viewer, FuzzedFilesOfEveryFormatAreShownSafely) {
   const auto run = e2e::Run(script, options);
   ASSERT_EQ(run.exitCode, 0);
   for (int i = 0; i < 48; ++i)
-    EXPECT_TRUE(RowHas(run[std::to_string(i)], 6, "fuzz" + std::to_string(i) + "."));
+    EXPECT_TRUE(RowHas(run[std::to_string(i)], 2, "fuzz" + std::to_string(i) + "."));
 }
 
 }  // namespace

@@ -16,11 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "formats/ascii.h"
 #include "formats/bin.h"
 #include "formats/kvs_picture.h"
+#include "formats/scene_file.h"
 #include "platform/dac.h"
+#include "tests/formats/ansilove_support.h"
 #include "tests/formats/png_file.h"
 #include "tools/artc/asset_files.h"
+#include "tools/korvan-assets/resource_table.h"
 #include "tools/scene/magazine_look.h"
 #include "tools/scene/picture_preview.h"
 
@@ -30,14 +34,10 @@ namespace fs = std::filesystem;
 
 const fs::path kWork = fs::path(KORVAN_TEST_WORK_DIR) / "ansilove";
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-// Runs a shell command; true when it exits with 0.
-bool Shell(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool HaveAnsilove() { return Shell("command -v ansilove"); }
+using ansilove::Differences;
+using ansilove::Load;
+using ansilove::Quoted;
+using ansilove::Shell;
 
 std::vector<fs::path> ShippedSources() {
   std::vector<fs::path> sources;
@@ -47,36 +47,11 @@ std::vector<fs::path> ShippedSources() {
   return sources;
 }
 
-PngPixels Load(const fs::path& path) {
-  PngPixels png;
-  EXPECT_TRUE(ReadPng(path.string(), png)) << path;
-  return png;
-}
-
 PngPixels Pixels(const PreviewImage& image) { return {image.width, image.height, image.pixels}; }
-
-// Pixels that differ between korvan's 9-pixel-column picture and `other`, whose columns are
-// `cellWidth` (8: korvan's ninth column of each cell is left out) pixels wide. Rows one has
-// and the other lacks must be black (ansilove stops at the last row a file writes).
-long Differences(const PngPixels& korvan, const PngPixels& other, int cellWidth) {
-  EXPECT_EQ(korvan.width / 9 * cellWidth, other.width);
-  if (korvan.width / 9 * cellWidth != other.width) return -1;
-  long differ = 0;
-  const int rows = std::max(korvan.height, other.height);
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < other.width; ++x) {
-      const int kx = x / cellWidth * 9 + x % cellWidth;
-      const std::uint32_t k = y < korvan.height ? korvan.At(kx, y) : 0;
-      const std::uint32_t o = y < other.height ? other.At(x, y) : 0;
-      differ += k != o;
-    }
-  }
-  return differ;
-}
 
 std::set<std::uint32_t> StandardColours() {
   std::set<std::uint32_t> colours;
-  for (const auto& e : StandardPalette())
+  for (const auto& e : formats::StandardPalette())
     colours.insert(std::uint32_t{pc::DacTo8Bit(e[0])} << 16 |
                    std::uint32_t{pc::DacTo8Bit(e[1])} << 8 | pc::DacTo8Bit(e[2]));
   return colours;
@@ -88,39 +63,12 @@ long ColoursOutsidePalette(const PngPixels& png) {
                        [](std::uint32_t p) { return standard.count(p) == 0; });
 }
 
-// ansilove's built-in glyphs, read back from its picture of a .BIN chart of all 256 codes
-// in white on black.
-formats::Font AnsiloveFont() {
-  formats::Picture chart;
-  chart.Resize(4, formats::Cell{0x20, 0x00});
-  for (int code = 0; code < 256; ++code)
-    chart.cells[static_cast<std::size_t>(code)] = {static_cast<std::uint8_t>(code), 0x0F};
-  const std::vector<std::uint8_t> bytes = formats::WriteBin(chart);
-  std::ofstream(kWork / "chart.bin", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  EXPECT_TRUE(Shell("ansilove -q -S " + Quoted(kWork / "chart.bin") + " -o " +
-                    Quoted(kWork / "chart.png")));
-  const PngPixels png = Load(kWork / "chart.png");
-  formats::Font font;
-  font.glyphs.assign(4096, 0);
-  if (png.width != 640 || png.height != 64) {
-    ADD_FAILURE() << "ansilove drew the chart " << png.width << "x" << png.height;
-    return font;
-  }
-  for (int code = 0; code < 256; ++code)
-    for (int line = 0; line < 16; ++line)
-      for (int x = 0; x < 8; ++x)
-        if (png.At(code % 80 * 8 + x, code / 80 * 16 + line) != 0)
-          font.glyphs[static_cast<std::size_t>(code * 16 + line)] |=
-              static_cast<std::uint8_t>(0x80 >> x);
-  return font;
-}
+formats::Font AnsiloveFont() { return ansilove::BuiltInFont(kWork); }
 
 class AnsiloveTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveAnsilove())
+    if (!ansilove::Installed())
       FAIL() << "ansilove is not installed: apt-get install ansilove (scripts/test.sh does)";
     fs::create_directories(kWork);
   }
@@ -149,17 +97,19 @@ TEST_F(AnsiloveTest, XBinExportsOfEverySourceMatchThePreviewPixelForPixel) {
 }
 
 TEST_F(AnsiloveTest, XBinExportsOfTheBuiltInScreensMatchTheirPreviews) {
-  for (const char* name : {"IntroScreen1", "IntroScreen2", "MainMenuScreen", "ReaderFrameScreen",
-                           "EndScreen", "HelpScreen"}) {
-    const fs::path xb = kWork / (std::string(name) + ".xb");
-    const fs::path preview = kWork / (std::string(name) + ".png");
+  int screens = 0;
+  for (const ResourceEntry& entry : ResourceTable()) {
+    if (entry.preview != PreviewKind::Screen && entry.preview != PreviewKind::Crunched) continue;
+    const std::string name(entry.name);
+    const fs::path xb = kWork / (name + ".xb");
+    const fs::path preview = kWork / (name + ".png");
     ASSERT_TRUE(Shell(assets_ + " export " + name + " " + Quoted(xb) + " --font 2"));
     ASSERT_TRUE(Shell(assets_ + " preview " + name + " " + Quoted(preview) + " --font 2"));
-    ASSERT_TRUE(Shell("ansilove -q " + Quoted(xb) + " -o " +
-                      Quoted(kWork / (std::string(name) + ".xb.png"))));
-    EXPECT_EQ(Differences(Load(preview), Load(kWork / (std::string(name) + ".xb.png")), 8), 0)
-        << name;
+    ASSERT_TRUE(Shell("ansilove -q " + Quoted(xb) + " -o " + Quoted(kWork / (name + ".xb.png"))));
+    EXPECT_EQ(Differences(Load(preview), Load(kWork / (name + ".xb.png")), 8), 0) << name;
+    ++screens;
   }
+  EXPECT_EQ(screens, 6);
 }
 
 TEST_F(AnsiloveTest, AnsiAndBinExportsDifferOnlyWhereItsFontDiffers) {
@@ -168,7 +118,7 @@ TEST_F(AnsiloveTest, AnsiAndBinExportsDifferOnlyWhereItsFontDiffers) {
     const std::string name = source.stem().string();
     const formats::Picture picture =
         formats::PictureOfKvs(ReadKvs(source.string(), {.height = 0, .allowUnwritten = true}));
-    const PngPixels ours = Pixels(RenderPicture(picture, SystemFont()));
+    const PngPixels ours = Pixels(RenderPicture(picture, formats::SystemFont()));
     const PngPixels inTheirFont = Pixels(RenderPicture(picture, theirs));
     // ansilove takes an .ANS's 9-pixel letter spacing from the record, and draws a .BIN in
     // 8-pixel columns whatever the record says.
@@ -189,6 +139,73 @@ TEST_F(AnsiloveTest, AnsiAndBinExportsDifferOnlyWhereItsFontDiffers) {
       EXPECT_EQ(otherwise, 0) << name << "." << format;
       EXPECT_EQ(offPalette, 0) << name << "." << format;
     }
+  }
+}
+
+// The formats korvan has more readers than writers for: each shipped source exported through
+// korvan-artfile, read back by korvan's reader and drawn by korvan's renderer, against
+// ansilove's picture of the same file, cell for cell. Artworx and iCE Draw files carry
+// korvan's font and palette, so the pictures are equal on the 8-pixel columns as they are;
+// PCBoard and TundraDraw are drawn in ansilove's own font, so korvan's cells are drawn in it
+// too. ansilove shows PCBoard's background digits 8-F bright whatever the record says (korvan
+// blinks them unless the record's iCE flag is set, as a board's screen did), so those cells
+// are drawn bright for the comparison.
+TEST_F(AnsiloveTest, EveryFormatKorvanWritesReadsAsAnsiloveDrawsIt) {
+  const formats::Font theirs = AnsiloveFont();
+  int compared = 0;
+  for (const fs::path& source : ShippedSources()) {
+    const std::string name = source.stem().string();
+    for (const formats::SceneFormatInfo& info : formats::kSceneFormats) {
+      const std::string extension(info.extensions[0]);
+      if (!info.written || extension == "ans" || extension == "bin" || extension == "xb")
+        continue;  // .ANS, .BIN and .XB: the tests above
+      SCOPED_TRACE(name + "." + extension);
+      const fs::path file = kWork / (name + "." + extension);
+      const fs::path png = kWork / (name + "." + extension + ".png");
+      ASSERT_TRUE(Shell(artfile_ + " export " + Quoted(source) + " " + Quoted(file)));
+      ASSERT_TRUE(Shell("ansilove -q " + Quoted(file) + " -o " + Quoted(png)));
+      std::ifstream in(file, std::ios::binary);
+      const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+      formats::ReadResult read = formats::ReadScene(info.format, bytes);
+      ASSERT_EQ(read.damage, "");
+      formats::Picture& picture = read.picture;
+      if (info.format == formats::SceneFormat::PcBoard) picture.iceColours = true;
+      const formats::Font font = info.carriesFont ? *picture.font : theirs;
+      const long differ = Differences(Pixels(RenderPicture(picture, font)), Load(png), 8);
+      std::cout << "ansilove " << name << "." << extension << ": " << differ << " pixels differ\n";
+      EXPECT_EQ(differ, 0);
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 16 * 4);
+}
+
+// Plain text files, which korvan reads and does not write: every code that is not a line
+// control, in lines of every length up to the width, in grey on black in ansilove's font.
+TEST_F(AnsiloveTest, PlainTextReadsAsAnsiloveDrawsIt) {
+  const formats::Font theirs = AnsiloveFont();
+  std::string text;
+  for (int line = 0; line < 12; ++line) {
+    for (int i = 0; i < (line == 0 ? 80 : line * 6 + 3); ++i) {
+      int code = 32 + (line * 37 + i * 11) % 224;
+      if (code == 26 || code == 27) code = 'x';
+      text += static_cast<char>(code);
+    }
+    text += "\r\n";
+  }
+  text += "\x01\x02\x03\x18\x1e\x7f last line";
+  for (const char* ending : {"asc", "nfo", "diz"}) {
+    SCOPED_TRACE(ending);
+    const fs::path file = kWork / (std::string("text.") + ending);
+    std::ofstream(file, std::ios::binary) << text;
+    const fs::path png = kWork / (std::string("text.") + ending + ".png");
+    ASSERT_TRUE(Shell("ansilove -q " + Quoted(file) + " -o " + Quoted(png)));
+    const formats::ReadResult read =
+        formats::ReadScene(*formats::SceneFormatOfName(file.string()),
+                           std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_EQ(read.damage, "");
+    EXPECT_EQ(read.picture.height, 14) << "the full first line wraps, and its CR LF adds a row";
+    EXPECT_EQ(Differences(Pixels(RenderPicture(read.picture, theirs)), Load(png), 8), 0);
   }
 }
 

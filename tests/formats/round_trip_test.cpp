@@ -38,7 +38,7 @@ TEST(SourceRoundTrip, EveryShippedSourceComesBack) {
         formats::ParseKvs(path.string(), text, {.height = 0, .allowUnwritten = true});
     formats::Picture picture = formats::PictureOfKvs(source);
     picture.font = MagazineFont(3);
-    picture.palette = StandardPalette();
+    picture.palette = formats::StandardPalette();
     for (const auto format :
          {formats::SceneFormat::XBin, formats::SceneFormat::Ansi, formats::SceneFormat::Bin}) {
       const std::vector<std::uint8_t> file = formats::WriteScene(format, picture);
@@ -77,7 +77,9 @@ TEST(SourceRoundTrip, UnwrittenCellsAndSauceFieldsAsComments) {
 }
 
 TEST(FontRoundTrip, ShippedFontsThroughPsf2AndRaw) {
-  const std::vector<fs::path> fonts = Shipped(".bdf");
+  // The five screen fonts (assets/fonts/viewer holds the viewer's fonts of other heights).
+  std::vector<fs::path> fonts = Shipped(".bdf");
+  std::erase_if(fonts, [](const fs::path& p) { return p.parent_path().filename() != "fonts"; });
   ASSERT_EQ(fonts.size(), 5u);
   for (const fs::path& path : fonts) {
     const bdf::Font source = bdf::Read(path.string());

@@ -83,6 +83,12 @@ TEST(KeyMapping, EveryKeyTheHeadlessScriptNamesGivesItsCodes) {
       {"Down", Key(PhysicalKey::Down, 0, mods::kShift), ""},
       {"Ctrl+C", Key(Letter('c'), 'c', mods::kCtrl), ""},
       {"Ctrl+C", Key(Letter('c'), 'c', mods::kCtrl | mods::kCapsLock), ""},
+      {"Ctrl+Left", Key(PhysicalKey::Left, 0, mods::kCtrl), ""},
+      {"Ctrl+Right", Key(PhysicalKey::Right, 0, mods::kCtrl), ""},
+      {"Ctrl+Home", Key(PhysicalKey::Home, 0, mods::kCtrl), ""},
+      {"Ctrl+End", Key(PhysicalKey::End, 0, mods::kCtrl), ""},
+      {"Ctrl+PgUp", Key(PhysicalKey::PageUp, 0, mods::kCtrl), ""},
+      {"Ctrl+PgDn", Key(PhysicalKey::PageDown, 0, mods::kCtrl), ""},
       {"Ctrl+Break", Key(PhysicalKey::Pause, 0, mods::kCtrl), ""},
       {"Ctrl+Break", Key(PhysicalKey::ScrollLock, 0, mods::kCtrl), ""},
       // Printable characters come from the layout: Shift and Caps Lock are already applied.

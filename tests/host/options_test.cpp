@@ -96,6 +96,20 @@ TEST(HostOptions, OpenTakesASectionByNameAndViewTheFilesUpToTheNextOption) {
   ASSERT_EQ(view.error, "");
   EXPECT_EQ(view.options.viewFiles, (std::vector<std::string>{"a.ans", "b/c.xb", "-", "d.kvs"}));
   EXPECT_EQ(view.options.frontend, host::FrontendKind::Terminal);
+  // The files may come after other options: korvan --view --baud RATE FILE.
+  const auto baud = ParseOptions({"--view", "--baud", "2400", "anim.ans", "more.ans"});
+  ASSERT_EQ(baud.error, "");
+  EXPECT_EQ(baud.options.baud, 2400);
+  EXPECT_EQ(baud.options.viewFiles, (std::vector<std::string>{"anim.ans", "more.ans"}));
+  for (const auto& [arguments, error] :
+       {std::pair{std::vector<std::string>{"--baud", "2400"}, "--baud needs --view"},
+        std::pair{std::vector<std::string>{"--view", "a.ans", "--baud", "49"},
+                  "--baud: not a rate from 50 to 1000000: 49"},
+        std::pair{std::vector<std::string>{"--view", "--baud", "9600"},
+                  "--view needs at least one file"},
+        std::pair{std::vector<std::string>{"stray.ans"},
+                  "unknown option: stray.ans (see korvan --help)"}})
+    EXPECT_EQ(ParseOptions(arguments).error, error);
 }
 
 TEST(HostOptions, EveryValueMayFollowAnEqualsSign) {
@@ -131,9 +145,10 @@ TEST(HostOptions, EveryValueMayFollowAnEqualsSign) {
 
 TEST(HostOptions, HelpListsEveryOption) {
   const std::string help = host::HelpText();
-  for (const char* option : {"--window", "--terminal", "--headless", "--script", "--data", "--heap",
-                             "--fullscreen", "--scaling", "--scale", "--esc-wait",
-                             "--terminal-output", "--open", "--view", "--help", "--version"})
+  for (const char* option :
+       {"--window", "--terminal", "--headless", "--script", "--data", "--heap", "--fullscreen",
+        "--scaling", "--scale", "--esc-wait", "--terminal-output", "--open", "--view", "--baud",
+        "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -213,7 +213,11 @@ std::vector<Writer> AllWriters() {
        "out.cpp",
        {KORVAN_FONTC, "{out}", in + "/rom.cpp", fonts + "razorline_prime.bdf",
         fonts + "hollow_circuit.bdf", fonts + "slabbed_blox.bdf", fonts + "crown_gothika.bdf",
-        fonts + "system.bdf"}},
+        fonts + "system.bdf", fonts + "viewer/vga14.bdf", fonts + "viewer/vga8.bdf"}},
+      {"fontc --code-pages",
+       "out.cpp",
+       {KORVAN_FONTC, "--code-pages", "{out}", fonts + "viewer/code_pages8.bdf",
+        fonts + "viewer/code_pages14.bdf", fonts + "viewer/code_pages16.bdf"}},
       {"artc", "out.cpp", {KORVAN_ARTC, "--assets", kSource + "/assets", "--output", "{out}"}},
       {"korvan-datasums", "out.cpp", {KORVAN_DATASUMS, "{out}", kSource + "/data"}},
   };

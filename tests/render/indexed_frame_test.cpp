@@ -111,11 +111,50 @@ TEST_F(IndexedFrameTest, PaletteChangesMarkOnlyTheCellsShowingTheColour) {
   ExpectSameAsRenderer(60'000);
 }
 
+// A write that stores what was there already leaves the picture as it is, so a front-end has
+// nothing to wait for; one that changes a colour, the cursor or the text does not.
+TEST_F(IndexedFrameTest, OnlyAWriteThatChangesThePictureLeavesItBehind) {
+  pc::VgaAdapter& vga = machine.vga();
+  const auto dac = [&](std::uint8_t index, std::uint8_t r) {
+    vga.WritePort(0x3C8, index);
+    for (const std::uint8_t c : {r, std::uint8_t{0}, std::uint8_t{0}}) vga.WritePort(0x3C9, c);
+  };
+  dac(1, 40);
+  frame.Update(vga, 0);
+  EXPECT_FALSE(frame.Behind(vga));
+  dac(1, 40);  // the same colour again
+  EXPECT_FALSE(frame.Behind(vga));
+  EXPECT_TRUE(frame.Update(vga, 0).empty());
+  dac(1, 41);
+  EXPECT_TRUE(frame.Behind(vga));
+  frame.Update(vga, 0);
+  vga.SetCursorCell(vga.crtc().CursorCell() + 1);
+  EXPECT_TRUE(frame.Behind(vga));
+  frame.Update(vga, 0);
+  vga.SetCell(5, vga.CellChar(5), vga.CellAttr(5));  // memory written, if with the same bytes
+  EXPECT_TRUE(frame.Behind(vga));
+  // The character width, the palette registers, the monitor's shape.
+  frame.Update(vga, 0);
+  vga.WritePort(0x3C4, 0x01);
+  vga.WritePort(0x3C5, vga.sequencer().regs[1] | 0x01);  // 8-dot characters
+  EXPECT_TRUE(frame.Behind(vga));
+  frame.Update(vga, 0);
+  vga.SetPaletteRegister(7, 9);
+  EXPECT_TRUE(frame.Behind(vga));
+  frame.Update(vga, 0);
+  vga.SetSquarePixels(true);
+  EXPECT_TRUE(frame.Behind(vga));
+  frame.Update(vga, 0);
+  EXPECT_FALSE(frame.Behind(vga));
+}
+
 TEST_F(IndexedFrameTest, TheCursorAndBlinkingTextTurnWithTheirPhases) {
   pc::VgaAdapter& vga = machine.vga();  // the shell screen's cursor blinks
   frame.Update(vga, 0);
   EXPECT_TRUE(frame.cursorBlinks());
   EXPECT_FALSE(frame.textBlinks());
+  EXPECT_EQ(frame.NextOwnChange(0), pc::VideoTiming::kCursorBlinkFrames);
+  EXPECT_EQ(frame.NextOwnChange(20), 24);
   const std::int64_t cursorOff = pc::VideoTiming::FrameStart(pc::VideoTiming::kCursorBlinkFrames);
   EXPECT_FALSE(frame.Update(vga, cursorOff).empty());
   ExpectSameAsRenderer(cursorOff);
@@ -132,6 +171,15 @@ TEST_F(IndexedFrameTest, TheCursorAndBlinkingTextTurnWithTheirPhases) {
   EXPECT_EQ(blinking.top, 4 * 16);
   EXPECT_EQ(blinking.bottom, 7 * 16);
   ExpectSameAsRenderer(blinkOff);
+
+  // Without the cursor only the text turns, every 16 frames; a still picture never does.
+  vga.WritePort(0x3D4, 0x0A);
+  vga.WritePort(0x3D5, 0x20);
+  frame.Update(vga, blinkOff);
+  EXPECT_EQ(frame.NextOwnChange(20), 32);
+  vga.SetCell(500, 'B', 0x0E);
+  frame.Update(vga, blinkOff);
+  EXPECT_EQ(frame.NextOwnChange(20), -1);
 }
 
 TEST_F(IndexedFrameTest, EveryCodeAttributeAndPhaseIsTheRenderersPicture) {

@@ -176,4 +176,113 @@ TEST_F(RenderTest, UnchangedFramesAreSkipped) {
   EXPECT_TRUE(renderer.Render(vga_, VideoTiming::FrameStart(16), pixels_.data()));  // blink phase
 }
 
+// The registers a program that shows other character sizes sets, as a VGA has them: the
+// sequencer's clocking mode (8-dot characters), the CRTC's maximum scan line (the character
+// height) and the sequencer's character map select (attribute bit 3 chooses the font map).
+class AdapterShapeTest : public ::testing::Test {
+ protected:
+  void Write(std::uint16_t indexPort, std::uint8_t index, std::uint8_t value) {
+    vga_.WritePort(indexPort, index);
+    vga_.WritePort(static_cast<std::uint16_t>(indexPort + 1), value);
+  }
+  // The frame's pixel (x, y) is the foreground.
+  bool Ink(const std::vector<std::uint32_t>& px, int width, int x, int y) {
+    return px[static_cast<std::size_t>(y * width + x)] == kLightGrey;
+  }
+  VgaAdapter vga_;
+  std::vector<std::uint32_t> px_ = std::vector<std::uint32_t>(render::kFramePixels);
+};
+
+TEST_F(AdapterShapeTest, EightDotCharactersMakeA640PixelFrame) {
+  EXPECT_EQ(render::ScreenOf(vga_), render::Screen{}) << "720x400 at power-on";
+  const std::uint8_t bars[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  vga_.SetGlyphRows(0xDB, bars);
+  vga_.SetGlyphRows('X', bars);
+  vga_.SetCell(0, 0xDB, 0x07);
+  vga_.SetCell(1, 'X', 0x07);
+  const std::uint64_t before = vga_.changes();
+  Write(0x3C4, 1, 0x01);
+  EXPECT_GT(vga_.changes(), before) << "the picture changes";
+  const render::Screen screen = render::ScreenOf(vga_);
+  EXPECT_EQ(screen.width(), 640);
+  EXPECT_EQ(screen.rows(), 25);
+  render::RenderFrame(vga_, 0, px_.data());
+  // Cells 8 pixels apart, with no ninth column: not even for a line-graphics code.
+  for (int x = 0; x < 16; ++x) EXPECT_TRUE(Ink(px_, 640, x, 5)) << x;
+  EXPECT_FALSE(Ink(px_, 640, 16, 5));
+  Write(0x3C4, 1, 0x00);
+  render::RenderFrame(vga_, 0, px_.data());
+  EXPECT_TRUE(Ink(px_, 720, 8, 5)) << "9 dots again: code 219's ninth column repeats";
+  EXPECT_FALSE(Ink(px_, 720, 17, 5)) << "a letter's ninth column is background";
+}
+
+TEST_F(AdapterShapeTest, TheMaximumScanLineSetsTheRowsAndTheLastIsCutAt400Lines) {
+  EXPECT_EQ(vga_.crtc().CharacterHeight(), 16);
+  const std::uint8_t top[16] = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  vga_.SetGlyphRows('T', top);
+  for (const auto& [height, rows] : {std::pair{8, 50}, std::pair{14, 29}, std::pair{16, 25}}) {
+    SCOPED_TRACE(height);
+    Write(0x3D4, 9, static_cast<std::uint8_t>(0x40 | (height - 1)));
+    EXPECT_EQ(render::ScreenOf(vga_).rows(), rows);
+    for (int row = 0; row < rows; ++row) vga_.SetCell(row * 80, 'T', 0x07);
+    render::RenderFrame(vga_, 0, px_.data());
+    for (int row = 0; row < rows; ++row) {
+      EXPECT_TRUE(Ink(px_, 720, 0, row * height)) << row;
+      if (row * height + 1 < 400) {
+        EXPECT_FALSE(Ink(px_, 720, 0, row * height + 1)) << row;
+      }
+    }
+  }
+}
+
+TEST_F(AdapterShapeTest, AttributeBit3ChoosesTheCharacterMap) {
+  const std::uint8_t first[16] = {0x80}, second[16] = {0x01};
+  vga_.SetGlyphRows('A', first);  // map 0
+  vga_.SetCell(0, 'A', 0x07);
+  vga_.SetCell(1, 'A', 0x0F);
+  // Plane 2 through the CPU window, as the BIOS loads a font: map 1 at 0x4000.
+  Write(0x3C4, 2, 0x04);
+  Write(0x3C4, 4, 0x07);
+  Write(0x3CE, 4, 0x02);
+  Write(0x3CE, 5, 0x00);
+  Write(0x3CE, 6, 0x00);
+  for (int line = 0; line < 16; ++line)
+    vga_.WriteMemory(0xA0000 + pc::FontMapOffset(1) + 'A' * 32 + static_cast<std::uint32_t>(line),
+                     second[line]);
+  Write(0x3C4, 2, 0x03);
+  Write(0x3C4, 4, 0x03);
+  Write(0x3CE, 4, 0x00);
+  Write(0x3CE, 5, 0x10);
+  Write(0x3CE, 6, 0x0E);
+  render::RenderFrame(vga_, 0, px_.data());
+  EXPECT_TRUE(Ink(px_, 720, 0, 0)) << "both maps 0: the first glyph";
+  EXPECT_EQ(px_[9], 0xFFFFFFu) << "in white for bit 3";
+  // Map A (bit 3 set) = 1, map B (clear) = 0: SR03 bits 2-3 = 1.
+  Write(0x3C4, 3, 0x04);
+  EXPECT_EQ(vga_.sequencer().CharacterMapA(), 1);
+  EXPECT_EQ(vga_.sequencer().CharacterMapB(), 0);
+  render::RenderFrame(vga_, 0, px_.data());
+  EXPECT_TRUE(Ink(px_, 720, 0, 0)) << "bit 3 clear: map 0";
+  EXPECT_EQ(px_[9 + 7], 0xFFFFFFu) << "bit 3 set: map 1's glyph";
+  EXPECT_NE(px_[9], 0xFFFFFFu);
+  // Maps 4-7 lie 8 KiB above 0-3, and bits 5 and 4 give their high bit.
+  Write(0x3C4, 3, 0x3D);
+  EXPECT_EQ(vga_.sequencer().CharacterMapA(), 7);
+  EXPECT_EQ(vga_.sequencer().CharacterMapB(), 5);
+  EXPECT_EQ(pc::FontMapOffset(5), 0x6000u);
+  EXPECT_EQ(pc::FontMapOffset(7), 0xE000u);
+}
+
+TEST_F(AdapterShapeTest, AModeSetRestoresThePowerOnShape) {
+  Write(0x3C4, 1, 0x01);
+  Write(0x3D4, 9, 0x47);
+  Write(0x3C4, 3, 0x04);
+  vga_.SetSquarePixels(true);
+  vga_.SetMode(3);
+  EXPECT_EQ(render::ScreenOf(vga_), render::Screen{});
+  EXPECT_EQ(vga_.sequencer().CharacterMapA(), 0);
+  EXPECT_EQ(vga_.crtc().CharacterHeight(), 16);
+}
+
 }  // namespace

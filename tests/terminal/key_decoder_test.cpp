@@ -66,6 +66,14 @@ const NamedCase kNamedCases[] = {
     {"End", "\x1b[4~"},
     {"End", "\x1b[8~"},
     {"Ins", "\x1b[2~"},
+    // Ctrl with the arrows and the page keys: xterm's modifier parameter 5.
+    {"Ctrl+Left", "\x1b[1;5D"},
+    {"Ctrl+Right", "\x1b[1;5C"},
+    {"Ctrl+Right", "\x1b[1;7C"},
+    {"Ctrl+Home", "\x1b[1;5H"},
+    {"Ctrl+End", "\x1b[1;5F"},
+    {"Ctrl+PgUp", "\x1b[5;5~"},
+    {"Ctrl+PgDn", "\x1b[6;5~"},
     {"Del", "\x1b[3~"},
     // F1-F4: xterm and VTE (SS3), VT220 and rxvt (CSI 11~), the Linux console (CSI [ A),
     // xterm with modifiers and kitty (CSI 1;m P, CSI P).

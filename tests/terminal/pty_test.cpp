@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/terminal/intro_frames.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -250,6 +252,19 @@ TEST(NonBlockingTerminal, GetsTheWholeRestoreTextWhenItIsFull) {
   ASSERT_GE(output.size(), end.size());
   EXPECT_EQ(output.substr(output.size() - end.size()), end);
   EXPECT_TRUE(run.SettingsRestored());
+}
+
+// Every step of the first intro's slides reaches the terminal as a picture of its own, in order:
+// 80 in and 80 out, each as one synchronized update drawn into a model terminal.
+TEST(TerminalFrames, TheIntroSlidesSendEveryStepInOrder) {
+  const terminal::IntroSlides slides = terminal::WatchIntroSlides(KORVAN_BINARY, KORVAN_DATA_DIR);
+  ASSERT_EQ(slides.error, "");
+  std::vector<int> all, in, out;
+  for (int s = 1; s <= 80; ++s) all.push_back(s);
+  for (const terminal::SeenStep& s : slides.in) in.push_back(s.step);
+  for (const terminal::SeenStep& s : slides.out) out.push_back(s.step);
+  EXPECT_EQ(in, all) << "sliding in";
+  EXPECT_EQ(out, all) << "sliding out";
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <tuple>
 
+#include "host/terminal/text_output.h"
+#include "platform/vga.h"
 #include "vt_model.h"
 
 namespace terminal {
@@ -233,6 +236,39 @@ TEST(Colours, NearestPaletteColour) {
     EXPECT_EQ(Palette256Rgb(Nearest256(Palette256Rgb(static_cast<std::uint8_t>(i)))),
               Palette256Rgb(static_cast<std::uint8_t>(i)))
         << i;
+}
+
+// The viewer's screens of 50 rows: as many as the terminal has, centred, on a screen cleared
+// when the number of rows changes.
+TEST(TextOutputRows, AScreenOfFiftyRowsShowsAsManyAsTheTerminalHas) {
+  pc::VgaAdapter vga;
+  vga.SetCursorShape(0x20, 0);
+  vga.WritePort(0x3D4, 0x09);
+  vga.WritePort(0x3D5, 0x47);  // 8-line characters: 50 rows
+  for (int row = 0; row < 50; ++row)
+    vga.SetCell(row * 80, static_cast<std::uint8_t>('A' + row % 26), 0x07);
+  for (const auto& [terminalRows, shown, top] : {std::tuple{60, 50, 5}, std::tuple{30, 30, 0}}) {
+    SCOPED_TRACE(terminalRows);
+    TextOutput output(ColourMode::TrueColour, false);
+    output.Layout({{80, terminalRows, 0, 0}, {}, 0, 0});
+    std::string out;
+    output.Encode(vga, 0, true, out);
+    VtModel terminal(80, terminalRows);
+    ASSERT_TRUE(terminal.Apply(out)) << terminal.error();
+    for (int row = 0; row < shown; ++row)
+      EXPECT_EQ(terminal.At(top + row, 0).glyph, static_cast<char32_t>('A' + row % 26)) << row;
+  }
+  // Back to 25 rows: the screen is cleared and the picture placed for them.
+  TextOutput output(ColourMode::TrueColour, false);
+  output.Layout({{80, 60, 0, 0}, {}, 0, 0});
+  std::string out;
+  output.Encode(vga, 0, true, out);
+  vga.WritePort(0x3D5, 0x4F);
+  output.Encode(vga, 0, true, out);
+  VtModel terminal(80, 60);
+  ASSERT_TRUE(terminal.Apply(out)) << terminal.error();
+  EXPECT_EQ(terminal.At((60 - 25) / 2, 0).glyph, U'A');
+  EXPECT_EQ(terminal.At(5 + 49, 0).glyph, U' ') << "the rows below the 25 are cleared";
 }
 
 }  // namespace

@@ -87,6 +87,11 @@ bool VtModel::Csi(std::string_view params, char final) {
     case 'm':
       --moves_;
       return Sgr(params);
+    case 'J':  // the whole screen, in the colours in force; the cursor stays
+      --moves_;
+      if (at(0, 0) != 2) return error_ = "only 2J erases", false;
+      for (ModelCell& cell : cells_) cell = {U' ', fg_, bg_};
+      return true;
     default:
       return error_ = std::string("unexpected final ") + final, false;
   }
@@ -99,8 +104,14 @@ bool VtModel::Sgr(std::string_view params) {
   const std::vector<int> n = Numbers(params);
   ++colourChanges_;
   for (std::size_t i = 0; i < n.size();) {
-    // The 16 standard colours: SGR 30-37, 90-97, 40-47, 100-107.
+    // 0: the defaults (as a clear uses); the 16 standard colours: SGR 30-37, 90-97, 40-47,
+    // 100-107.
     const int c = n[i];
+    if (c == 0) {
+      fg_ = bg_ = 0;
+      ++i;
+      continue;
+    }
     if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) {
       fg_ = kIndexed | static_cast<std::uint32_t>(c >= 90 ? c - 90 + 8 : c - 30);
       ++i;

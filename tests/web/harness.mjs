@@ -134,3 +134,76 @@ export function canvasMatches(page, samples, timeout = 15000) {
     }
   }, samples, timeout);
 }
+
+// The first intro's slides as the page's 720x400 canvas shows them: from the font selector,
+// Enter and then Space; after every draw on the canvas its picture is read back, and each
+// one that differs from the one before is matched against the slide's steps, computed from
+// the screen before the slide and the intro's image as the canvas showed them (the last
+// pictures before each slide's wait). Resolves to the steps seen, in order, and when
+// (performance.now()), for the slide in and the slide out.
+export async function watchIntroSlides(page) {
+  await page.evaluate(() => {
+    const W = 720, H = 400;
+    const canvas = document.getElementById('screen');
+    const ctx = canvas.getContext('2d');
+    const put = ctx.putImageData.bind(ctx);
+    window.introPictures = [];
+    let last = '';
+    // Each 9x16 cell as a number.
+    ctx.putImageData = (...args) => {
+      put(...args);
+      const data = ctx.getImageData(0, 0, W, H).data;
+      const cells = new Array(2000).fill(2166136261);
+      for (let y = 0; y < H; ++y) {
+        const row = ((y / 16) | 0) * 80;
+        for (let x = 0; x < W; ++x) {
+          const i = 4 * (y * W + x), cell = row + ((x / 9) | 0);
+          cells[cell] = Math.imul(cells[cell] ^ (data[i] | data[i + 1] << 8 | data[i + 2] << 16), 16777619);
+        }
+      }
+      const key = cells.join(',');
+      if (key === last) return;
+      last = key;
+      window.introPictures.push({ cells, at: performance.now() });
+    };
+  });
+  // Takes the pictures that come until none has for 400 ms: the slide has ended in a wait
+  // (for a key after the slide in, the 780 ms pause before the second intro after the slide
+  // out).
+  const settle = () => page.evaluate(async () => {
+    const start = performance.now();
+    for (;;) {
+      await new Promise((r) => setTimeout(r, 20));
+      const pictures = window.introPictures;
+      const last = pictures.length > 0 ? pictures[pictures.length - 1].at : start;
+      if (performance.now() - last >= 400) return pictures.splice(0);
+    }
+  });
+  await settle();
+  await page.keyboard.press('Enter');
+  const slideIn = await settle();
+  await page.keyboard.press('Space');
+  const slideOut = await settle();
+  const image = slideIn[slideIn.length - 1].cells, before = slideOut[slideOut.length - 1].cells;
+  const stepOf = (cells, inward) => {
+    for (let s = 1; s <= 80; ++s) {
+      let match = true;
+      for (let row = 1; row <= 25 && match; ++row) {
+        for (let column = 1; column <= 80 && match; ++column) {
+          const odd = row % 2 === 1;
+          let from = before, at = column;
+          if (inward && odd && column >= 81 - s) { from = image; at = column - (80 - s); }
+          if (inward && !odd && column <= s) { from = image; at = column + 80 - s; }
+          if (!inward && odd && column + s <= 80) { from = image; at = column + s; }
+          if (!inward && !odd && column > s) { from = image; at = column - s; }
+          match = cells[(row - 1) * 80 + column - 1] === from[(row - 1) * 80 + at - 1];
+        }
+      }
+      if (match) return s;
+    }
+    return 0;
+  };
+  const steps = (pictures, inward) => pictures.map((p) => ({ step: stepOf(p.cells, inward), at: p.at }))
+    .filter((p) => p.step !== 0);
+  return { in: steps(slideIn, true), out: steps(slideOut, false) };
+}

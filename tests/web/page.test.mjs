@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, openSite, stillMoment, headlessShots, canvasMatches, SITE, DATA } from './harness.mjs';
+import { launch, openSite, stillMoment, headlessShots, canvasMatches, watchIntroSlides, SITE, DATA } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -36,27 +36,41 @@ test('the browser\'s own actions on the magazine\'s keys are prevented, its own 
   await server.close();
 });
 
-test('frames reach the view as they come, but at most one per display refresh', async () => {
+test('frames reach the canvas as they come: every step of the intro slides, in order, a frame each', async () => {
   const { page, server } = await openSite(browser);
-  const { draws, refresh } = await page.evaluate(async () => {
-    const times = [];
-    for (let i = 0; i < 13; ++i) times.push(await new Promise((r) => requestAnimationFrame(r)));
-    const steps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
-    const drawn = [];
-    const view = document.getElementById('view').getContext('2d');
-    const put = view.putImageData.bind(view);
-    view.putImageData = (...args) => { drawn.push(performance.now()); put(...args); };
-    // Enter rolls the selector up and wipes the first intro in: a change every emulated frame,
-    // 70 a second, more than the display shows.
-    window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Enter', key: 'Enter' }));
-    window.dispatchEvent(new KeyboardEvent('keyup', { code: 'Enter', key: 'Enter' }));
-    await new Promise((r) => setTimeout(r, 1500));
-    return { draws: drawn, refresh: steps[steps.length >> 1] };
-  });
-  assert.ok(draws.length > 30, `only ${draws.length} frames drawn in 1.5 s of animation`);
-  const gaps = draws.slice(1).map((t, i) => t - draws[i]);
-  assert.ok(Math.min(...gaps) >= refresh - 1.5,
-    `two frames ${Math.min(...gaps).toFixed(2)} ms apart on a display refreshed every ${refresh.toFixed(2)} ms`);
+  const slides = await watchIntroSlides(page);
+  const all = Array.from({ length: 80 }, (_, i) => i + 1);
+  for (const [name, steps] of [['sliding in', slides.in], ['sliding out', slides.out]]) {
+    assert.deepEqual(steps.map((s) => s.step), all, name);
+    // One emulated frame (14.3 ms) each, but for the key's own picture, which comes at once,
+    // and the one after it, at the program's own time; a late timer may bring one a little
+    // sooner after the one before.
+    const gaps = steps.slice(3).map((s, i) => s.at - steps[i + 2].at);
+    assert.ok(Math.min(...gaps) >= 7, `${name}: two steps ${Math.min(...gaps).toFixed(2)} ms apart`);
+  }
+  await page.close();
+  await server.close();
+});
+
+test('a hidden page is handed no frames, and shows the picture of the moment when it is shown again', async () => {
+  const { page, server } = await openSite(browser);
+  for (const key of ['Enter', 'Space', 'Space']) {
+    await page.keyboard.press(key);
+    await new Promise((r) => setTimeout(r, 300));
+  }
+  const toMenu = 'key Enter\nidle\nkey Space\nidle\nkey Space\nidle\n';
+  assert.equal((await canvasMatches(page, stillMoment(toMenu))).differing, 0, 'the main menu');
+  // Another tab in front: the main menu's pulse goes on, but nothing is drawn.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden);
+  const drawn = await page.evaluate(() => Module.korvanPage.framesDrawn);
+  await new Promise((r) => setTimeout(r, 1000));
+  assert.equal(await page.evaluate(() => Module.korvanPage.framesDrawn), drawn, 'frames drawn while hidden');
+  await page.bringToFront();
+  await page.waitForFunction((n) => Module.korvanPage.framesDrawn > n, {}, drawn);
+  assert.equal((await canvasMatches(page, stillMoment(toMenu))).differing, 0, 'the main menu again');
+  await other.close();
   await page.close();
   await server.close();
 });
@@ -171,6 +185,60 @@ test('files given to the page open in the viewer, as --view shows them', async (
   await new Promise((r) => setTimeout(r, 500));
   await page.keyboard.press('PageDown');
   assert.equal((await canvasMatches(page, expected)).differing, 0, 'the piece a page down');
+  await page.close();
+  await server.close();
+});
+
+test('a file that asks for 8-pixel letters makes a 640x400 picture, as the headless host does', async () => {
+  // Text in every colour, and a SAUCE record: character data, ANSi, 80 columns, 8-pixel letters.
+  let text = '';
+  for (let i = 0; i < 600; ++i) text += `\x1b[${30 + i % 8};${40 + (i >> 3) % 8}m${String.fromCharCode(0xb0 + i % 4)}`;
+  const data = Buffer.from(text, 'latin1');
+  const sauce = Buffer.alloc(128, 0x20);
+  sauce.write('SAUCE00', 0, 'latin1');
+  sauce.writeUInt32LE(data.length, 90);
+  sauce[94] = 1;
+  sauce[95] = 1;
+  sauce.writeUInt16LE(80, 96);
+  sauce.writeUInt16LE(0, 98);
+  sauce.fill(0, 100, 105);
+  sauce[105] = 0x02;
+  sauce.fill(0, 106, 128);
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'korvan-web-eight-')), 'eight.ans');
+  fs.writeFileSync(file, Buffer.concat([data, Buffer.from([26]), sauce]));
+  const [expected] = headlessShots('idle\nscreenshot s.png\n', ['s.png'], DATA, ['--view', file]);
+  const { page, server } = await openSite(browser);
+  const bytes = fs.readFileSync(file).toString('base64');
+  await page.evaluate((bytes) => {
+    const raw = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+    Module.korvanPage.viewFiles([new File([raw], 'eight.ans')]);
+  }, bytes);
+  const result = await page.evaluate(async (url) => {
+    const img = new Image();
+    await new Promise((resolve, reject) => { img.onload = resolve; img.onerror = reject; img.src = url; });
+    const screen = document.getElementById('screen');
+    const deadline = performance.now() + 15000;
+    let differing = -1;
+    while (performance.now() < deadline) {
+      await new Promise((r) => setTimeout(r, 100));
+      if (screen.width !== img.width) continue;
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      c.getContext('2d').drawImage(img, 0, 0);
+      const want = c.getContext('2d').getImageData(0, 0, img.width, img.height).data;
+      const got = screen.getContext('2d').getImageData(0, 0, img.width, img.height).data;
+      differing = 0;
+      for (let i = 0; i < want.length; i += 4)
+        if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) ++differing;
+      if (differing === 0) break;
+    }
+    return { width: img.width, canvas: screen.width, differing };
+  }, expected);
+  assert.equal(result.width, 640, 'the headless screenshot');
+  assert.equal(result.canvas, 640, 'the page\'s picture');
+  assert.equal(result.differing, 0);
+  fs.rmSync(path.dirname(file), { recursive: true, force: true });
   await page.close();
   await server.close();
 });

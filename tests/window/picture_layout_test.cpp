@@ -47,6 +47,27 @@ TEST(PicturePlacement, ShapesAndFilters) {
   }
 }
 
+TEST(PicturePlacement, AnEightDotPictureAndOneAskingForSquarePixels) {
+  const window::PictureShape eight{640, 400, false}, square{640, 400, true},
+      squareNine{720, 400, true};
+  // The 4:3 tube whatever the width, unless square pixels are asked for: then the picture's
+  // own proportions.
+  EXPECT_EQ(window::PlacePicture(Scaling::SharpBilinear, {1920, 1080}, eight),
+            (Placement{240, 0, 1440, 1080, true}));
+  EXPECT_EQ(window::PlacePicture(Scaling::SharpBilinear, {1920, 1080}, square),
+            (Placement{96, 0, 1728, 1080, true}));
+  EXPECT_EQ(window::PlacePicture(Scaling::SharpBilinear, {1920, 1080}, squareNine),
+            (Placement{0, 6, 1920, 1067, true}));
+  EXPECT_EQ(window::PlacePicture(Scaling::SharpBilinear, {1280, 800}, square),
+            (Placement{0, 0, 1280, 800, false}))
+      << "twice the picture: whole pixels";
+  // Integer scaling in multiples of the picture's own width.
+  EXPECT_EQ(window::PlacePicture(Scaling::Integer, {1920, 1080}, eight),
+            (Placement{320, 140, 1280, 800, false}));
+  EXPECT_EQ(window::PlacePicture(Scaling::Stretch, {1280, 800}, eight),
+            (Placement{0, 0, 1280, 800, false}));
+}
+
 TEST(PicturePlacement, StartingSizes) {
   const Size room{1904, 1032};
   EXPECT_EQ(window::StartingSize(Scaling::Integer, 1, room), (Size{720, 400}));  // a 1:1 copy
@@ -80,7 +101,7 @@ std::vector<std::uint32_t> Pattern() {
 
 std::vector<std::uint32_t> Paint(const Placement& p, const std::vector<std::uint32_t>& frame) {
   render::Scaler scaler;
-  scaler.Configure(p.width, p.height, p.smooth);
+  scaler.Configure(render::kFrameWidth, p.width, p.height, p.smooth);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(p.width * p.height));
   scaler.Paint(frame.data(), scaler.Whole(), out.data(), p.width);
   return out;
@@ -144,7 +165,7 @@ TEST(Scaler, ChangedFramePixelsMapToTheirAreaOfThePicture) {
   render::Scaler scaler;
   {
     const window::Placement placed = window::PlacePicture(Scaling::Integer, {1920, 1080});
-    scaler.Configure(placed.width, placed.height, placed.smooth);
+    scaler.Configure(render::kFrameWidth, placed.width, placed.height, placed.smooth);
   }
   const render::Rect block = scaler.PictureArea({90, 16, 99, 32});
   EXPECT_EQ(block.left, 180);
@@ -153,7 +174,7 @@ TEST(Scaler, ChangedFramePixelsMapToTheirAreaOfThePicture) {
   EXPECT_EQ(block.bottom, 64);
   {
     const window::Placement placed = window::PlacePicture(Scaling::SharpBilinear, {1920, 1080});
-    scaler.Configure(placed.width, placed.height, placed.smooth);
+    scaler.Configure(render::kFrameWidth, placed.width, placed.height, placed.smooth);
   }
   const render::Rect blended = scaler.PictureArea({90, 16, 99, 32});
   EXPECT_GE(blended.top, 42);  // 2.7 picture rows a frame row, one more for the blend
@@ -176,7 +197,7 @@ TEST(Scaler, PaintingAnAreaFromColourNumbersPaintsWhatTheFrameShows) {
     const Placement p = window::PlacePicture(Scaling::SharpBilinear, output);
     const auto whole = Paint(p, frame);
     render::Scaler scaler;
-    scaler.Configure(p.width, p.height, p.smooth);
+    scaler.Configure(render::kFrameWidth, p.width, p.height, p.smooth);
     const render::Rect area = scaler.PictureArea({100, 37, 260, 90});
     std::vector<std::uint32_t> out(whole.size(), 0xDEAD);
     scaler.Paint(numbers.data(), colours, area, out.data(), p.width);

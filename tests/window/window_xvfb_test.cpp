@@ -168,7 +168,7 @@ TEST_F(WindowUnderXvfb, SharpScalingShowsTheScaledFrameOnBlackBorders) {
   const Pixels frame = DumpFrame();
   const window::Placement p = window::PlacePicture(host::Scaling::SharpBilinear, {720, 540});
   render::Scaler scaler;
-  scaler.Configure(p.width, p.height, p.smooth);
+  scaler.Configure(render::kFrameWidth, p.width, p.height, p.smooth);
   Pixels expected(static_cast<std::size_t>(size.width * size.height), 0);
   scaler.Paint(frame.data(), scaler.Whole(), expected.data() + p.y * size.width + p.x, size.width);
   EXPECT_TRUE(Shows(expected));

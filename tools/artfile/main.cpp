@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // korvan-artfile: builds the magazine's art file from its .kvs sources, and moves sources and
-// fonts to and from the art scene's formats (.XB, .BIN, .ANS, PSF2, .F16).
+// fonts to and from the art scene's formats (formats/scene_file.h; PSF2, .F16).
 //
 //   korvan-artfile COMMAND ...   (see --help: build, rows, export, import, preview,
 //                                 font-export, font-import)
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/file_sum.h"
+#include "formats/scene_file.h"
 #include "korvan/version.h"
 #include "platform/output_file.h"
 #include "platform/printable.h"
@@ -24,41 +25,68 @@ namespace {
 
 constexpr int kPieceCount = 4;
 
-constexpr const char* kUsage =
-    "usage: korvan-artfile COMMAND ...\n"
-    "\n"
-    "Commands:\n"
-    "  build OUT.DAT a.kvs b.kvs c.kvs d.kvs   write the art file's four records\n"
-    "  rows FILE.kvs                           print the piece's height\n"
-    "  export SOURCE.kvs OUT.xb|.bin|.ans      the source in an art-scene format, with a\n"
-    "                                          SAUCE record from its comments\n"
-    "      --font N|FILE     .xb: the font it carries: 1-5 the magazine's, or a .bdf, .psf\n"
-    "                        or .f16 file (default: the system font)\n"
-    "      --title T  --author A  --group G  --date CCYYMMDD   SAUCE fields\n"
-    "  import IN.ans|.bin|.xb OUT.kvs          an art-scene file as a source\n"
-    "      --columns N       width of a file whose SAUCE record gives none\n"
-    "      --blanks          cells the file never writes become blanks, not '.'\n"
-    "  preview SOURCE OUT.png                  all rows of a .kvs, .ans, .bin or .xb file\n"
-    "                                          through the magazine's renderer\n"
-    "      --font N|FILE     as for export (default: an .xb file's own, else the system font)\n"
-    "      --columns N       as for import\n"
-    "  font-export FONT.bdf OUT.psf|.f16       a font as PSF2 or raw 8x16\n"
-    "  font-import IN.psf|.f16 OUT.bdf         a PSF1, PSF2 or raw 8x16 font as BDF\n"
-    "      --name NAME       the BDF family name (default: Imported)\n"
-    "  --help                                  this text\n"
-    "  --version                               the version\n"
-    "\n"
-    "An option's value follows a blank or an equals sign (--font 3, --font=3). Outputs\n"
-    "are written whole or not at all, and only over a regular file (a link, device, FIFO\n"
-    "or directory there is refused and left as it is); build, import, preview and\n"
-    "font-import take - for standard output.\n"
-    "\n"
-    "Exit status: 0 on success, 1 when a source is malformed (FILE:LINE[:COLUMN]: message)\n"
-    "or cannot be read, or the output cannot be written, 2 when the command line is wrong\n"
-    "or standard output or error cannot be written.\n";
+// The endings of the formats korvan reads (or only writes), as "a|b|c".
+std::string Endings(bool writtenOnly) {
+  std::string text;
+  for (const std::string& ending : formats::SceneEndings(writtenOnly))
+    text += (text.empty() ? "" : "|") + ending;
+  return text;
+}
+
+// The endings of the formats that carry a font, as "a, b, c".
+std::string FontEndings() {
+  std::string text;
+  for (const formats::SceneFormatInfo& info : formats::kSceneFormats)
+    if (info.written && info.carriesFont)
+      text += (text.empty() ? "." : ", .") + std::string(info.extensions[0]);
+  return text;
+}
+
+std::string UsageText() {
+  return "usage: korvan-artfile COMMAND ...\n"
+         "\n"
+         "Commands:\n"
+         "  build OUT.DAT a.kvs b.kvs c.kvs d.kvs   write the art file's four records\n"
+         "  rows FILE.kvs                           print the piece's height\n"
+         "  export SOURCE.kvs OUT                   the source in an art-scene format, with a\n"
+         "                                          SAUCE record from its comments; OUT ends in\n"
+         "                                          " +
+         Endings(true) +
+         "\n"
+         "      --font N|FILE     " +
+         FontEndings() +
+         ": the font it carries: 1-5 the magazine's,\n"
+         "                        or a .bdf, .psf or .f16 file (default: the system font)\n"
+         "      --title T  --author A  --group G  --date CCYYMMDD   SAUCE fields\n"
+         "  import IN OUT.kvs                       an art-scene file as a source; IN ends in\n"
+         "                                          " +
+         Endings(false) +
+         "\n"
+         "      --columns N       width of a file whose SAUCE record gives none\n"
+         "      --blanks          cells the file never writes become blanks, not '.'\n"
+         "  preview SOURCE OUT.png                  all rows of a .kvs or art-scene file\n"
+         "                                          through the magazine's renderer\n"
+         "      --font N|FILE     as for export (default: the file's own, else the system\n"
+         "                        font)\n"
+         "      --columns N       as for import\n"
+         "  font-export FONT.bdf OUT.psf|.f16       a font as PSF2 or raw 8x16\n"
+         "  font-import IN.psf|.f16 OUT.bdf         a PSF1, PSF2 or raw 8x16 font as BDF\n"
+         "      --name NAME       the BDF family name (default: Imported)\n"
+         "  --help                                  this text\n"
+         "  --version                               the version\n"
+         "\n"
+         "An option's value follows a blank or an equals sign (--font 3, --font=3). Outputs\n"
+         "are written whole or not at all, and only over a regular file (a link, device, FIFO\n"
+         "or directory there is refused and left as it is); build, import, preview and\n"
+         "font-import take - for standard output.\n"
+         "\n"
+         "Exit status: 0 on success, 1 when a source is malformed (FILE:LINE[:COLUMN]: message)\n"
+         "or cannot be read, or the output cannot be written, 2 when the command line is wrong\n"
+         "or standard output or error cannot be written.\n";
+}
 
 int Usage() {
-  std::cerr << kUsage;
+  std::cerr << UsageText();
   return 2;
 }
 
@@ -133,7 +161,7 @@ bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>
 
 int Run(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage;
+    std::cout << UsageText();
     return 0;
   }
   if (args.size() == 1 && args[0] == "--version") {

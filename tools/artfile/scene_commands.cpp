@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/artfile/scene_commands.h"
 
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
@@ -48,9 +49,12 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
     throw CommandError(Printable(path) + ": cannot write: " + why);
 }
 
-formats::SceneFormat SceneFormatOf(const std::string& path) {
+// The format a file's name gives; with `written`, one korvan writes.
+formats::SceneFormat SceneFormatOf(const std::string& path, bool written = false) {
   const auto format = formats::SceneFormatOfName(path);
-  if (!format) throw CommandError(Printable(path) + ": the name must end in .ans, .bin or .xb");
+  if (!format || (written && !formats::InfoOf(*format).written))
+    throw CommandError(Printable(path) + ": the name must end in " +
+                       formats::JoinedList(formats::SceneEndings(written)));
   return *format;
 }
 
@@ -70,7 +74,7 @@ formats::Font ReadFontFile(const std::string& path) {
 }
 
 formats::Font ChosenFont(const std::string& font) {
-  if (font.empty()) return SystemFont();
+  if (font.empty()) return formats::SystemFont();
   if (font.size() == 1 && font[0] >= '1' && font[0] <= '5') return MagazineFont(font[0] - '0');
   return ReadFontFile(font);
 }
@@ -105,16 +109,25 @@ int Run(Command command) {
 
 int ExportScene(const std::string& source, const std::string& out, const SceneOptions& options) {
   return Run([&] {
-    const formats::SceneFormat format = SceneFormatOf(out);
+    const formats::SceneFormat format = SceneFormatOf(out, true);
+    const formats::SceneFormatInfo& info = formats::InfoOf(format);
     formats::Picture picture = ReadSource(source);
     formats::Sauce& sauce = *picture.sauce;
     if (!options.title.empty()) sauce.title = Cp437OfUtf8(options.title);
     if (!options.author.empty()) sauce.author = Cp437OfUtf8(options.author);
     if (!options.group.empty()) sauce.group = Cp437OfUtf8(options.group);
     if (!options.date.empty()) sauce.date = options.date;
-    if (format == formats::SceneFormat::XBin) {
+    if (info.carriesFont) {
       picture.font = ChosenFont(options.font);
-      picture.palette = StandardPalette();
+      picture.palette = formats::StandardPalette();
+    }
+    if (!info.holdsBlink && !picture.iceColours) {
+      const long blinking =
+          std::count_if(picture.cells.begin(), picture.cells.end(),
+                        [](const formats::Cell& c) { return c.attribute >= 0x80; });
+      if (blinking > 0)
+        std::cerr << source << ": " << blinking << " cells blink, which " << info.name
+                  << " cannot hold; they show bright backgrounds\n";
     }
     if (format == formats::SceneFormat::Ansi) {
       int controls = 0;

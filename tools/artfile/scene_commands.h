@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// korvan-artfile's commands for the art scene's formats: sources to .XB, .BIN and .ANS and
+// korvan-artfile's commands for the art scene's formats: sources to those korvan writes and
 // back, previews of all rows, and the BDF fonts to PSF2 and raw .F16 and back.
 #pragma once
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools/fontc/bdf.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -66,13 +68,18 @@ int HexDigit(char c) {
 
 }  // namespace
 
-Font Read(const std::string& path) {
+namespace {
+
+// Parses the file's glyphs, `height` lines each, encodings 0 to `maxEncoding`; `chars` is set
+// to the CHARS count.
+Face Parse(const std::string& path, int height, int maxEncoding, int& chars) {
   std::string why;
   std::string text = files::ReadRegularText(path, files::kMostInputBytes, why);
   if (!why.empty()) throw Error(Printable(path) + ": " + why);
   Parser p{path, std::istringstream(std::move(text)), 0, {}};
-  Font font;
-  std::array<bool, kCodes> seen{};
+  Face face;
+  face.height = height;
+  const std::string cell = std::to_string(kWidth) + "x" + std::to_string(height);
 
   p.Expect("STARTFONT");
   int boxX = 0;
@@ -85,9 +92,9 @@ Font Read(const std::string& path) {
     const std::string key = p.Keyword();
     if (key == "FONTBOUNDINGBOX") {
       const auto v = p.Numbers(4);
-      if (v[0] != kWidth || v[1] != kHeight)
+      if (v[0] != kWidth || v[1] != height)
         p.Fail("font bounding box is " + std::to_string(v[0]) + "x" + std::to_string(v[1]) +
-               ", expected 8x16");
+               ", expected " + cell);
       boxX = v[2];
       boxY = v[3];
       haveBox = true;
@@ -95,15 +102,14 @@ Font Read(const std::string& path) {
       const auto open = p.line.find('"');
       const auto close = p.line.rfind('"');
       if (open != std::string::npos && close > open)
-        font.name = p.line.substr(open + 1, close - open - 1);
+        face.name = p.line.substr(open + 1, close - open - 1);
     } else if (key == "CHARS") {
       declaredChars = p.Numbers(1)[0];
     }
   }
   if (!haveBox) p.Fail("CHARS before FONTBOUNDINGBOX");
-  if (declaredChars != kCodes) p.Fail("CHARS must be 256, one glyph per code");
+  chars = declaredChars;
 
-  int glyphCount = 0;
   for (;;) {
     if (!p.Next()) p.Fail("unexpected end of file, expected STARTCHAR or ENDFONT");
     const std::string key = p.Keyword();
@@ -131,16 +137,16 @@ Font Read(const std::string& path) {
         p.Fail("glyph without BITMAP");
       }
     }
-    if (code < 0 || code >= kCodes) p.Fail("glyph encoding must be a code 0-255");
-    if (seen[static_cast<std::size_t>(code)])
-      p.Fail("code " + std::to_string(code) + " defined twice");
+    if (code < 0 || code > maxEncoding)
+      p.Fail("glyph encoding must be a code 0-" + std::to_string(maxEncoding));
+    if (face.glyphs.count(code) != 0) p.Fail("code " + std::to_string(code) + " defined twice");
     if (!haveBbx) p.Fail("glyph " + std::to_string(code) + " has no BBX");
-    // Place the glyph box in the 8x16 cell: column from the left edge, row from the top.
+    // Place the glyph box in the cell: column from the left edge, row from the top.
     const int left = x - boxX;
-    const int top = (kHeight + boxY) - (y + h);
-    if (w < 0 || h < 0 || left < 0 || top < 0 || left + w > kWidth || top + h > kHeight)
-      p.Fail("glyph " + std::to_string(code) + " does not fit the 8x16 cell");
-    Glyph glyph{};
+    const int top = (height + boxY) - (y + h);
+    if (w < 0 || h < 0 || left < 0 || top < 0 || left + w > kWidth || top + h > height)
+      p.Fail("glyph " + std::to_string(code) + " does not fit the " + cell + " cell");
+    std::vector<std::uint8_t> glyph(static_cast<std::size_t>(height), 0);
     const int rowBytes = (w + 7) / 8;
     for (int row = 0; row < h; ++row) {
       if (!p.Next()) p.Fail("unexpected end of file in a bitmap");
@@ -162,40 +168,76 @@ Font Read(const std::string& path) {
           static_cast<std::uint8_t>((bits >> left) & 0xFFu);
     }
     p.Expect("ENDCHAR");
-    font.glyphs[static_cast<std::size_t>(code)] = glyph;
-    seen[static_cast<std::size_t>(code)] = true;
-    ++glyphCount;
+    face.glyphs[code] = std::move(glyph);
   }
-  for (int code = 0; code < kCodes; ++code)
-    if (!seen[static_cast<std::size_t>(code)])
+  return face;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The baseline: the lines of the cell below it.
+int Descent(int height) { return height / 4; }
+
+}  // namespace
+
+Font Read(const std::string& path) {
+  int chars = 0;
+  Face face = Parse(path, kHeight, kCodes - 1, chars);
+  if (chars != kCodes) throw Error(path + ": CHARS must be 256, one glyph per code");
+  Font font;
+  font.name = face.name;
+  for (int code = 0; code < kCodes; ++code) {
+    const auto found = face.glyphs.find(code);
+    if (found == face.glyphs.end())
       throw Error(path + ": missing glyph for code " + std::to_string(code));
-  if (glyphCount != declaredChars) throw Error(path + ": CHARS does not match the glyphs");
+    std::copy(found->second.begin(), found->second.end(),
+              font.glyphs[static_cast<std::size_t>(code)].begin());
+  }
   return font;
 }
 
-void Write(const std::string& path, const Font& font, const std::string& copyright) {
+Face ReadFace(const std::string& path, int height) {
+  if (height < 1 || height > 32) throw Error(path + ": a face is 1 to 32 lines tall");
+  int chars = 0;
+  Face face = Parse(path, height, 0x10FFFF, chars);
+  if (chars != static_cast<int>(face.glyphs.size()))
+    throw Error(path + ": CHARS does not match the glyphs");
+  return face;
+}
+
+void WriteFace(const std::string& path, const Face& face, const std::string& copyright,
+               const std::string& registry, const std::string& encoding) {
   std::ostringstream out;
+  const int h = face.height;
+  const std::string descent = std::to_string(Descent(h));
+  const bool unicode = registry == "ISO10646";
   out << "STARTFONT 2.1\n";
-  out << "FONT -korvan-" << font.name << "-medium-r-normal--16-160-75-75-c-80-ibm-cp437\n";
-  out << "SIZE 16 75 75\n";
-  out << "FONTBOUNDINGBOX 8 16 0 -4\n";
+  out << "FONT -korvan-" << face.name << "-medium-r-normal--" << h << "-" << h * 10
+      << "-75-75-c-80-" << Lower(registry) << "-" << Lower(encoding) << "\n";
+  out << "SIZE " << h << " 75 75\n";
+  out << "FONTBOUNDINGBOX 8 " << h << " 0 -" << descent << "\n";
   out << "STARTPROPERTIES " << (copyright.empty() ? 8 : 9) << "\n";
-  out << "FAMILY_NAME \"" << font.name << "\"\n";
+  out << "FAMILY_NAME \"" << face.name << "\"\n";
   out << "WEIGHT_NAME \"Medium\"\n";
   out << "SPACING \"C\"\n";
-  out << "PIXEL_SIZE 16\n";
-  out << "FONT_ASCENT 12\n";
-  out << "FONT_DESCENT 4\n";
-  out << "CHARSET_REGISTRY \"IBM\"\n";
-  out << "CHARSET_ENCODING \"CP437\"\n";
+  out << "PIXEL_SIZE " << h << "\n";
+  out << "FONT_ASCENT " << h - Descent(h) << "\n";
+  out << "FONT_DESCENT " << descent << "\n";
+  out << "CHARSET_REGISTRY \"" << registry << "\"\n";
+  out << "CHARSET_ENCODING \"" << encoding << "\"\n";
   if (!copyright.empty()) out << "COPYRIGHT \"" << copyright << "\"\n";
   out << "ENDPROPERTIES\n";
-  out << "CHARS 256\n";
-  for (int code = 0; code < kCodes; ++code) {
-    out << "STARTCHAR c" << code << "\n";
+  out << "CHARS " << face.glyphs.size() << "\n";
+  for (const auto& [code, rows] : face.glyphs) {
+    char name[16];
+    std::snprintf(name, sizeof name, unicode ? "uni%04X" : "c%d", static_cast<unsigned>(code));
+    out << "STARTCHAR " << name << "\n";
     out << "ENCODING " << code << "\n";
-    out << "SWIDTH 480 0\nDWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n";
-    for (std::uint8_t row : font.glyphs[static_cast<std::size_t>(code)]) {
+    out << "SWIDTH 480 0\nDWIDTH 8 0\nBBX 8 " << h << " 0 -" << descent << "\nBITMAP\n";
+    for (std::uint8_t row : rows) {
       char hex[4];
       std::snprintf(hex, sizeof hex, "%02X", row);
       out << hex << "\n";
@@ -205,6 +247,17 @@ void Write(const std::string& path, const Font& font, const std::string& copyrig
   out << "ENDFONT\n";
   if (std::string why; !files::WriteFile(path, out.str(), why))
     throw Error(Printable(path) + ": cannot write: " + why);
+}
+
+void Write(const std::string& path, const Font& font, const std::string& copyright) {
+  Face face;
+  face.name = font.name;
+  face.height = kHeight;
+  for (int code = 0; code < kCodes; ++code) {
+    const Glyph& glyph = font.glyphs[static_cast<std::size_t>(code)];
+    face.glyphs[code].assign(glyph.begin(), glyph.end());
+  }
+  WriteFace(path, face, copyright, "IBM", "CP437");
 }
 
 }  // namespace bdf

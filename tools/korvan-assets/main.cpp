@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/bin.h"
+#include "formats/scene_file.h"
 #include "korvan/version.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"
@@ -25,34 +26,48 @@ namespace {
 // A crunched stream's length is a 16-bit number.
 constexpr std::size_t kMostStreamBytes = 0xFFFF;
 
-constexpr const char* kUsage =
-    "usage: korvan-assets COMMAND ...\n"
-    "\n"
-    "Commands:\n"
-    "  list                      each built-in resource's name and size in bytes\n"
-    "  export NAME FILE          write a resource's raw bytes to FILE, or by FILE's ending:\n"
-    "                            .xb, .bin or .ans a screen, banner or the font box as the\n"
-    "                            art scene's formats hold it (with a SAUCE record), .psf or\n"
-    "                            .f16 a font as PSF2 or raw 8x16\n"
-    "      --font N              .xb: carry font N (1-5) instead of the system font\n"
-    "  preview NAME FILE.png     render a resource through the magazine's renderer:\n"
-    "                            screens over a cleared screen, banners on rows 11-22 of\n"
-    "                            the main menu, the font box over the main menu, the logo on\n"
-    "                            the end screen, a font as a chart of its 256 codes\n"
-    "      --font N              first load font N (1-5) over the system shapes\n"
-    "  uncrunch IN OUT           decode any crunched stream onto 80x25 blanks in attribute\n"
-    "                            0x07 and write the screen as a .BIN with a SAUCE record\n"
-    "  crunch IN OUT             encode an 80x25 .BIN screen (4000 bytes, and a SAUCE record\n"
-    "                            if it has one) as a crunched stream that writes every cell\n"
-    "                            exactly\n"
-    "      --trim                leave row tails of blanks in attribute 0x07 unwritten\n"
-    "                            (uncrunch gives the same screen back)\n"
-    "  --help                    this text\n"
-    "  --version                 the version\n"
-    "\n"
-    "An option's value follows a blank or an equals sign (--font 2, --font=2). Outputs are\n"
-    "written whole or not at all, and only over a regular file; export, uncrunch and crunch\n"
-    "take - for standard output.\n";
+// The endings of the formats korvan writes, and of those among them that carry a font.
+std::string Endings(bool withFontOnly) {
+  std::string text;
+  for (const formats::SceneFormatInfo& info : formats::kSceneFormats)
+    if (info.written && (info.carriesFont || !withFontOnly))
+      text += (text.empty() ? "." : ", .") + std::string(info.extensions[0]);
+  return text;
+}
+
+std::string UsageText() {
+  return "usage: korvan-assets COMMAND ...\n"
+         "\n"
+         "Commands:\n"
+         "  list                      each built-in resource's name and size in bytes\n"
+         "  export NAME FILE          write a resource's raw bytes to FILE, or by FILE's ending\n"
+         "                            a screen, banner or the font box in an art scene's format\n"
+         "                            (" +
+         Endings(false) +
+         ") with SAUCE,\n"
+         "                            or a font as PSF2 or raw 8x16, .psf or .f16\n"
+         "      --font N              " +
+         Endings(true) +
+         ": carry font N (1-5), not the system font\n"
+         "  preview NAME FILE.png     render a resource through the magazine's renderer:\n"
+         "                            screens over a cleared screen, banners on rows 11-22 of\n"
+         "                            the main menu, the font box over the main menu, the logo on\n"
+         "                            the end screen, a font as a chart of its 256 codes\n"
+         "      --font N              first load font N (1-5) over the system shapes\n"
+         "  uncrunch IN OUT           decode any crunched stream onto 80x25 blanks in attribute\n"
+         "                            0x07 and write the screen as a .BIN with a SAUCE record\n"
+         "  crunch IN OUT             encode an 80x25 .BIN screen (4000 bytes, and a SAUCE record\n"
+         "                            if it has one) as a crunched stream that writes every cell\n"
+         "                            exactly\n"
+         "      --trim                leave row tails of blanks in attribute 0x07 unwritten\n"
+         "                            (uncrunch gives the same screen back)\n"
+         "  --help                    this text\n"
+         "  --version                 the version\n"
+         "\n"
+         "An option's value follows a blank or an equals sign (--font 2, --font=2). Outputs are\n"
+         "written whole or not at all, and only over a regular file; export, uncrunch and crunch\n"
+         "take - for standard output.\n";
+}
 
 // The bytes of a regular file of at most `limit` bytes; false with a message printed.
 bool ReadInput(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
@@ -84,7 +99,7 @@ int Fail(const std::string& message) {
 }
 
 int Usage() {
-  std::cerr << kUsage;
+  std::cerr << UsageText();
   return 2;
 }
 
@@ -174,7 +189,7 @@ int Run(const std::vector<std::string>& args) {
       return std::nullopt;
     };
     if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
+      std::cout << UsageText();
       return 0;
     } else if (arg == "--version") {
       std::cout << "korvan-assets " KORVAN_VERSION "\n";

@@ -38,7 +38,8 @@ formats::Picture PictureOfCells(std::span<const std::uint8_t> bytes, const std::
 }  // namespace
 
 bool IsSceneFileName(const std::string& path) {
-  return formats::SceneFormatOfName(path).has_value() || EndsWith(path, ".psf") ||
+  const auto format = formats::SceneFormatOfName(path);
+  return (format && formats::InfoOf(*format).written) || EndsWith(path, ".psf") ||
          EndsWith(path, ".f16");
 }
 
@@ -77,9 +78,13 @@ bool SceneFileOf(const ResourceEntry& entry, const std::string& path, int font,
   }
   formats::Picture picture = PictureOfCells(cells, name);
   const auto format = *formats::SceneFormatOfName(path);
-  if (format == formats::SceneFormat::XBin) {
+  if (!formats::InfoOf(format).written) {
+    error = path + ": the name must end in " + formats::JoinedList(formats::SceneEndings(true));
+    return false;
+  }
+  if (formats::InfoOf(format).carriesFont) {
     picture.font = MagazineFont(font);
-    picture.palette = StandardPalette();
+    picture.palette = formats::StandardPalette();
   }
   bytes = formats::WriteScene(format, picture);
   return true;

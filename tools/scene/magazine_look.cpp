@@ -7,14 +7,8 @@
 #include "platform/vga.h"
 #include "resources/resources.h"
 
-formats::Font SystemFont() {
-  formats::Font font;
-  font.glyphs.assign(RomFont.begin(), RomFont.end());
-  return font;
-}
-
 formats::Font MagazineFont(int number) {
-  formats::Font font = SystemFont();
+  formats::Font font = formats::SystemFont();
   if (number < 1 || number > 5) return font;
   const FontTable& table = FontTables[static_cast<std::size_t>(number - 1)];
   for (int code = 33; code < 256; ++code) {
@@ -22,15 +16,6 @@ formats::Font MagazineFont(int number) {
     std::copy_n(table.begin() + (code - 33) * 16, 16, font.glyphs.begin() + code * 16);
   }
   return font;
-}
-
-formats::Palette StandardPalette() {
-  const pc::VgaAdapter vga;
-  formats::Palette palette{};
-  for (int colour = 0; colour < 16; ++colour)
-    palette[static_cast<std::size_t>(colour)] =
-        vga.dac().entries[vga.attributes().DacIndex(colour)];
-  return palette;
 }
 
 formats::Font FontOfBdf(const bdf::Font& source) {

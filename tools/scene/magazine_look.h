@@ -3,17 +3,12 @@
 #pragma once
 
 #include "formats/picture.h"
+#include "formats/standard_look.h"
 #include "tools/fontc/bdf.h"
-
-// The adapter's own 256 glyphs (the system font).
-formats::Font SystemFont();
 
 // Font 1-5 as the screen shows it once the magazine has loaded it: the font's codes 33-255
 // over the system shapes, except the gauge codes 198 and 199. Other numbers: the system font.
 formats::Font MagazineFont(int number);
-
-// The 16 text colours as the adapter's DAC gives them at start: entries 0-5, 20, 7 and 56-63.
-formats::Palette StandardPalette();
 
 // The issue's date, CCYYMMDD: the SAUCE date of the built-in pictures.
 inline constexpr const char* kIssueDate = "19930502";

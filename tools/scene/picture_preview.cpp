@@ -10,14 +10,19 @@ namespace {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
-constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
 
 }  // namespace
 
-PreviewImage RenderPicture(const formats::Picture& picture, const formats::Font& font) {
+PreviewImage RenderPicture(const formats::Picture& picture, const formats::Font& font,
+                           int cellWidth) {
   pc::VgaAdapter vga;
   vga.SetCursorShape(0x26, 0x07);  // hidden
+  if (cellWidth == 8) {            // the clocking mode's 8-dot characters
+    vga.WritePort(0x3C4, 0x01);
+    vga.WritePort(0x3C5, 0x01);
+  }
+  const int frameWidth = kColumns * cellWidth;
   for (int code = 0; code < 256; ++code) {
     std::uint8_t rows[16] = {};
     const auto at = static_cast<std::size_t>(code) * 16;
@@ -33,12 +38,11 @@ PreviewImage RenderPicture(const formats::Picture& picture, const formats::Font&
   }
 
   PreviewImage image;
-  image.width = picture.width * kCellWidth;
+  image.width = picture.width * cellWidth;
   image.height = picture.height * kCellHeight;
   image.pixels.assign(
       static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
-  std::vector<std::uint32_t> frame(
-      static_cast<std::size_t>(render::kFrameWidth * render::kFrameHeight));
+  std::vector<std::uint32_t> frame(render::kFramePixels);
   for (int top = 0; top < picture.height; top += kRows) {
     for (int left = 0; left < picture.width; left += kColumns) {
       const int rows = std::min(kRows, picture.height - top);
@@ -53,11 +57,11 @@ PreviewImage RenderPicture(const formats::Picture& picture, const formats::Font&
       }
       render::RenderFrame(vga, 0, frame.data());
       for (int y = 0; y < rows * kCellHeight; ++y) {
-        const auto* from = frame.data() + static_cast<std::ptrdiff_t>(y) * render::kFrameWidth;
+        const auto* from = frame.data() + static_cast<std::ptrdiff_t>(y) * frameWidth;
         auto* to =
             image.pixels.data() +
-            (static_cast<std::ptrdiff_t>(top * kCellHeight + y) * image.width + left * kCellWidth);
-        std::copy_n(from, columns * kCellWidth, to);
+            (static_cast<std::ptrdiff_t>(top * kCellHeight + y) * image.width + left * cellWidth);
+        std::copy_n(from, columns * cellWidth, to);
       }
     }
   }
