@@ -52,8 +52,9 @@ int Check(const std::vector<std::string>& files, bool strict) {
     for (const pack::Finding& finding : scan.findings) {
       const bool error = finding.severity == pack::Severity::kError;
       (error ? errors : warnings) += 1;
-      const std::string column =
-          finding.column > 0 ? ":" + std::to_string(finding.column) : std::string();
+      // Appended, not ":" + ...: g++ 12 warns (-Wrestrict) on that form at -O2.
+      std::string column;
+      if (finding.column > 0) column.append(":").append(std::to_string(finding.column));
       std::printf("%s:%d%s: %s: %s\n", Printable(file).c_str(), finding.line, column.c_str(),
                   error ? "error" : "warning", finding.message.c_str());
     }
